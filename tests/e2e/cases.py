@@ -1,0 +1,204 @@
+"""Tables of end-to-end cases: what goes into a program's console and what
+must come out, byte for byte, with "\\n" line ends (the harness turns them
+into "\\r\\n" for Windows)."""
+
+from __future__ import annotations
+
+from dataclasses import dataclass
+from typing import Callable, Iterator
+
+INT_MIN = -(2**31)
+INT_MAX = 2**31 - 1
+
+
+@dataclass(frozen=True)
+class Case:
+    name: str
+    stdout: str = ""
+    stdin: str = ""
+    stderr: str = ""  # exact; empty means nothing may be written there
+    status: int = 0
+    args: tuple[str, ...] = ()
+    # Interactive: the input goes in these chunks and is never ended.
+    chunks: tuple[str, ...] = ()
+    stdin_file: str | None = None  # input from this file instead of stdin
+    stdout_file: str | None = None  # output to this file, not checked
+
+    @property
+    def keep_stdin_open(self) -> bool:
+        return bool(self.chunks)
+
+    def input_bytes(self) -> bytes:
+        return self.stdin.encode("latin-1")
+
+
+# --- bitdemo ------------------------------------------------------------------
+
+BITDEMO_OUTPUT = "00111010\n00000000000000000000001001000100\n"
+
+
+def bitdemo() -> Iterator[Case]:
+    yield Case("writes 58 and 580", BITDEMO_OUTPUT)
+    yield Case(
+        "ignores arguments and input",
+        BITDEMO_OUTPUT,
+        stdin="123\n",
+        args=("--help", "-8", "58"),
+    )
+
+
+def bitdemo_out_of_memory() -> Iterator[Case]:
+    # Built with an allocator that always fails: the first line needs no
+    # heap, the second does.
+    yield Case(
+        "reports the exhausted heap",
+        "00111010\n",
+        stderr="bitdemo: memorie insuficienta\n",
+        status=1,
+    )
+
+
+def bitdemo_posix() -> Iterator[Case]:
+    yield Case(
+        "reports output that cannot be written",
+        stdout_file="/dev/full",
+        stderr="bitdemo: iesirea nu a putut fi scrisa\n",
+        status=1,
+    )
+
+
+# --- maxpow -------------------------------------------------------------------
+
+PROMPT = "Introduceti doua numere: "
+NEGATIVE_EXPONENT = "Caz neconcludent!!!\n"
+
+
+def wrap32(value: int) -> int:
+    value &= 0xFFFFFFFF
+    return value - 2**32 if value >= 2**31 else value
+
+
+def power_by_loop(x: int, y: int) -> int:
+    """The reference: y successive multiplications, each wrapped to 32 bits."""
+    result = 1
+    for _ in range(y):
+        result = wrap32(result * x)
+    return result
+
+
+def power_by_modulus(x: int, y: int) -> int:
+    """The same value for exponents too large for the loop."""
+    return wrap32(pow(x % 2**32, y, 2**32))
+
+
+def answer(a: int, b: int, power: int) -> str:
+    return f"{PROMPT}Max({a}, {b}): {max(a, b)}\n{a} la puterea {b} este: {power}\n"
+
+
+def maxpow_dialogue() -> Iterator[Case]:
+    table = [
+        (3, 4, 81),
+        (4, 3, 64),
+        (5, 5, 3125),
+        (0, 0, 1),
+        (-2, 3, -8),
+        (2, 31, -2147483648),
+        (2, 32, 0),
+        (10, 10, 1410065408),
+    ]
+    for a, b, power in table:
+        yield Case(f"{a} {b}", answer(a, b, power), stdin=f"{a} {b}\n")
+    for a, b in ((-3, -7), (2, -1)):
+        yield Case(
+            f"{a} {b}: negative exponent, no power line",
+            f"{PROMPT}Max({a}, {b}): {max(a, b)}\n{NEGATIVE_EXPONENT}",
+            stdin=f"{a} {b}\n",
+            status=1,
+        )
+    yield Case("numbers on separate lines", answer(3, 4, 81), stdin="3\n\n  4\n")
+    yield Case("Windows line ends in the input", answer(3, 4, 81), stdin="3\r\n4\r\n")
+    yield Case("no line end after the second number", answer(3, 4, 81), stdin="3 4")
+    yield Case("signs and glued numbers", answer(-7, 2, 49), stdin="-7+2")
+    yield Case("text after the second number is not read", answer(3, 4, 81), stdin="3 4abc\n")
+    yield Case("extremes of the range", answer(INT_MIN, INT_MAX, 0), stdin=f"{INT_MIN} {INT_MAX}\n")
+
+
+def maxpow_power() -> Iterator[Case]:
+    bases = (0, 1, -1, 2, -2, 3, 10, INT_MIN, INT_MAX)
+    for x in bases:
+        for y in (0, 1, 31, 32, 33, 1000, 65537):
+            yield Case(f"{x}^{y}", answer(x, y, power_by_loop(x, y)), stdin=f"{x} {y}\n")
+    for x in (-3, 7):
+        yield Case(f"{x}^1000003", answer(x, 1000003, power_by_loop(x, 1000003)), stdin=f"{x} 1000003\n")
+    # Far beyond what successive multiplication could finish at once.
+    assert power_by_modulus(3, INT_MAX) == -1431655765
+    for x in (3, -3, INT_MAX, INT_MIN):
+        yield Case(f"{x}^INT_MAX", answer(x, INT_MAX, power_by_modulus(x, INT_MAX)), stdin=f"{x} {INT_MAX}\n")
+
+
+def bad_input(name: str, stdin: str, message: str) -> Case:
+    return Case(name, PROMPT, stdin=stdin, stderr=f"maxpow: {message}\n", status=2)
+
+
+def maxpow_bad_input() -> Iterator[Case]:
+    yield bad_input("no input at all", "", "intrarea s-a terminat inainte de primul numar")
+    yield bad_input("input ends after one number", "3\n", "intrarea s-a terminat inainte de al doilea numar")
+    yield bad_input("not a number", "abc\n", "primul numar nu este un numar intreg zecimal")
+    yield bad_input("sign without digits", "3 -\n", "al doilea numar nu este un numar intreg zecimal")
+    yield bad_input(
+        "beyond the int range",
+        "2147483648 1\n",
+        "primul numar nu este intre -2147483648 si 2147483647",
+    )
+    yield bad_input(
+        "far beyond the int range",
+        "3 -99999999999999999999\n",
+        "al doilea numar nu este intre -2147483648 si 2147483647",
+    )
+
+
+def maxpow_interactive() -> Iterator[Case]:
+    yield Case("answers once the line is typed", answer(3, 4, 81), chunks=("3 4\n",))
+    yield Case("numbers typed in pieces", answer(12, 2, 144), chunks=("1", "2", "\n", "2\n"))
+    yield Case(
+        "negative exponent",
+        f"{PROMPT}Max(-3, -7): -3\n{NEGATIVE_EXPONENT}",
+        chunks=("-3 -7\n",),
+        status=1,
+    )
+    yield Case(
+        "bad input",
+        PROMPT,
+        chunks=("3 x\n",),
+        stderr="maxpow: al doilea numar nu este un numar intreg zecimal\n",
+        status=2,
+    )
+
+
+def maxpow_posix() -> Iterator[Case]:
+    yield Case(
+        "reports output that cannot be written",
+        stdin="3 4\n",
+        stdout_file="/dev/full",
+        stderr="maxpow: iesirea nu a putut fi scrisa\n",
+        status=3,
+    )
+    yield Case(
+        "reports input that cannot be read",
+        PROMPT,
+        stdin_file="/",
+        stderr="maxpow: intrarea nu a putut fi citita\n",
+        status=2,
+    )
+
+
+TABLES: dict[str, Callable[[], Iterator[Case]]] = {
+    "bitdemo": bitdemo,
+    "bitdemo-out-of-memory": bitdemo_out_of_memory,
+    "bitdemo-posix": bitdemo_posix,
+    "maxpow-dialogue": maxpow_dialogue,
+    "maxpow-power": maxpow_power,
+    "maxpow-bad-input": maxpow_bad_input,
+    "maxpow-interactive": maxpow_interactive,
+    "maxpow-posix": maxpow_posix,
+}

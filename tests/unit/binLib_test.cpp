@@ -1,0 +1,169 @@
+#include "bitdemo/binLib.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The array allocator of this test program records what it was asked for
+// and can be told to fail, to show what decToNBin allocates and how it
+// behaves when the heap is exhausted. A replaced allocator works on raw
+// memory and global state by nature.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables,cppcoreguidelines-no-malloc)
+namespace {
+std::size_t g_allocations = 0;
+std::size_t g_lastSize = 0;
+std::size_t g_failAbove = SIZE_MAX;
+}  // namespace
+
+void* operator new[](std::size_t size)
+{
+    ++g_allocations;
+    g_lastSize = size;
+    if (size > g_failAbove) {
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t /*size*/) noexcept
+{
+    std::free(memory);
+}
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables,cppcoreguidelines-no-malloc)
+
+namespace {
+
+struct Conversion {
+    int value;
+    std::string expected;
+};
+
+TEST(DecTo8Bin, WritesTheLowEightBitsInTwosComplement)
+{
+    const Conversion cases[] = {
+        {58, "00111010"},      {0, "00000000"},   {1, "00000001"},    {128, "10000000"},
+        {255, "11111111"},     {256, "00000000"}, {300, "00101100"},  {INT_MAX, "11111111"},
+        {-1, "11111111"},      {-58, "11000110"}, {-128, "10000000"}, {-129, "01111111"},
+        {INT_MIN, "00000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::array<char, 9> buffer{};
+        EXPECT_EQ(decTo8Bin(c.value, buffer), c.expected);
+    }
+}
+
+TEST(DecTo8Bin, WritesExactlyNineCharactersAndReturnsTheLentBuffer)
+{
+    std::array<char, 20> memory{};
+    memory.fill('#');
+    const std::span<char, 9> lent = std::span(memory).subspan<5, 9>();
+
+    char* const result = decTo8Bin(300, lent);
+
+    EXPECT_EQ(result, memory.data() + 5);
+    EXPECT_EQ(std::string_view(memory.data(), memory.size()),
+              std::string_view("#####00101100\0######", 20));
+}
+
+struct WidthConversion {
+    int value;
+    int width;
+    std::string expected;
+};
+
+TEST(DecToNBin, WritesTheWidthsLowBitsWithTheSignExtended)
+{
+    const WidthConversion cases[] = {
+        {580, 32, std::string(22, '0') + "1001000100"},
+        {580, 8, "01000100"},
+        {5, 3, "101"},
+        {0, 32, std::string(32, '0')},
+        {7, 0, ""},
+        {-7, 0, ""},
+        {1, 1, "1"},
+        {2, 1, "0"},
+        {-1, 1, "1"},
+        {-2, 1, "0"},
+        {INT_MAX, 32, "0" + std::string(31, '1')},
+        {INT_MAX, 40, std::string(9, '0') + std::string(31, '1')},
+        {-580, 32, "11111111111111111111110110111100"},
+        {-1, 40, std::string(40, '1')},
+        {INT_MIN, 32, "1" + std::string(31, '0')},
+        {INT_MIN, 33, "11" + std::string(31, '0')},
+        {-1, 100000, std::string(100000, '1')},
+        {5, 100000, std::string(99997, '0') + "101"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " in " << c.width << " digits");
+        const auto result = decToNBin(c.value, c.width);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result.get(), c.expected);
+    }
+}
+
+class DecToNBinAllocation : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_allocations = 0;
+        g_lastSize = 0;
+        g_failAbove = SIZE_MAX;
+    }
+    void TearDown() override { g_failAbove = SIZE_MAX; }
+};
+
+TEST_F(DecToNBinAllocation, AllocatesExactlyOneMoreThanTheWidth)
+{
+    for (const int width : {0, 1, 8, 32, 33, 4096}) {
+        SCOPED_TRACE(width);
+        g_allocations = 0;
+        const auto result = decToNBin(580, width);
+        EXPECT_EQ(g_allocations, 1U);
+        EXPECT_EQ(g_lastSize, static_cast<std::size_t>(width) + 1);
+        EXPECT_EQ(result[static_cast<std::size_t>(width)], '\0');
+    }
+}
+
+TEST_F(DecToNBinAllocation, EveryCallReturnsAFreshString)
+{
+    const auto first = decToNBin(5, 3);
+    const auto second = decToNBin(2, 3);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_STREQ(first.get(), "101");
+    EXPECT_STREQ(second.get(), "010");
+}
+
+TEST_F(DecToNBinAllocation, RejectsANegativeWidthBeforeAllocating)
+{
+    for (const int width : {-1, -33, INT_MIN}) {
+        SCOPED_TRACE(width);
+        EXPECT_THROW((void)decToNBin(1, width), std::invalid_argument);
+    }
+    EXPECT_EQ(g_allocations, 0U);
+}
+
+TEST_F(DecToNBinAllocation, ReportsAnExhaustedHeapAtTheLargestWidth)
+{
+    // INT_MAX + 1 characters, asked for without overflow; the heap says no.
+    g_failAbove = 1U << 20U;
+    EXPECT_THROW((void)decToNBin(1, INT_MAX), std::bad_alloc);
+    EXPECT_EQ(g_lastSize, static_cast<std::size_t>(INT_MAX) + 1);
+}
+
+}  // namespace
