@@ -1,0 +1,21 @@
+# Cross-builds 64-bit Windows programs with MinGW-w64 (Debian package
+# g++-mingw-w64-x86-64) and runs them under Wine for the tests.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(triple x86_64-w64-mingw32)
+# The posix thread model: GoogleTest needs std::mutex.
+set(CMAKE_C_COMPILER ${triple}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
+set(CMAKE_RC_COMPILER ${triple}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+find_program(BITMAX_WINE NAMES wine64 wine)
+if(BITMAX_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${BITMAX_WINE}")
+endif()
