@@ -78,21 +78,24 @@ int main()
 }
 
 // x to the power y, wrapped to 32 bits as y successive multiplications
-// would wrap it, but by squaring. The products are taken unsigned, where
-// wrapping is defined. No result exists for a negative y.
+// would wrap it, but by squaring: one round for each of the 31 bits a
+// non-negative int can have, so that the cost does not depend on y. The
+// products are taken unsigned, where wrapping is defined. No result exists
+// for a negative y.
 std::optional<int> xpowy(int x, int y)
 {
     if (y < 0) {
         std::puts("Caz neconcludent!!!");
         return std::nullopt;
     }
+    constexpr int bitiExponent = 31;
     std::uint32_t rezultat = 1;
     auto baza = static_cast<std::uint32_t>(x);
-    for (auto exponent = static_cast<std::uint32_t>(y); exponent != 0; exponent >>= 1U) {
-        if ((exponent & 1U) != 0) {
-            rezultat *= baza;
-        }
+    auto exponent = static_cast<std::uint32_t>(y);
+    for (int i = 0; i < bitiExponent; ++i) {
+        rezultat *= (exponent & 1U) != 0 ? baza : 1U;
         baza *= baza;
+        exponent >>= 1U;
     }
     // Conversion to int is modular since C++20.
     return static_cast<int>(rezultat);
