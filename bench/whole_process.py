@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Whole-process cost of the release programs, in instructions counted by
+valgrind's callgrind (the same count on every run), beside a minimal C
+program that writes the same lines with puts: dynamically linked as the
+platform does by default, and statically linked as the floor.
+
+    bench/whole_process.py [BUILD_DIR]     (default: build/release)
+
+The counts depend a little on the environment, which the C library's
+start-up scans: compare figures from one run only.
+"""
+
+from __future__ import annotations
+
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+BITDEMO_LINES = ["00111010", "00000000000000000000001001000100"]
+PROMPT = "Introduceti doua numere: "
+
+
+def reference_source(prompt: str, lines: list[str]) -> str:
+    body = "".join(f'    puts("{line}");\n' for line in lines)
+    prefix = f'    fputs("{prompt}", stdout);\n' if prompt else ""
+    return f"#include <stdio.h>\nint main(void)\n{{\n{prefix}{body}    return 0;\n}}\n"
+
+
+def build_reference(folder: Path, name: str, source: str, static: bool) -> Path:
+    c_file = folder / f"{name}.c"
+    c_file.write_text(source)
+    program = folder / (name + ("-static" if static else ""))
+    command = ["cc", "-O2", str(c_file), "-o", str(program)] + (["-static"] if static else [])
+    subprocess.run(command, check=True)
+    return program
+
+
+def instructions(program: Path, stdin: bytes, scratch: Path) -> int:
+    out_file = scratch / "callgrind.out"
+    subprocess.run(
+        ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}", str(program)],
+        input=stdin,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+        check=True,
+    )
+    match = re.search(r"^totals: (\d+)", out_file.read_text(), re.MULTILINE)
+    if not match:
+        sys.exit(f"no instruction count for {program}")
+    return int(match.group(1))
+
+
+def peak_kib(program: Path, stdin: bytes) -> int:
+    """Peak resident memory of one run. GNU time forks from a small process,
+    so the figure is not inflated by the pages of this Python process."""
+    result = subprocess.run(
+        ["/usr/bin/time", "-f", "%M", str(program)],
+        input=stdin,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.PIPE,
+        check=True,
+    )
+    return int(result.stderr.split()[-1])
+
+
+def main() -> int:
+    build = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release")
+    for tool in ("valgrind", "cc", "/usr/bin/time"):
+        if not shutil.which(tool):
+            sys.exit(f"{tool} is needed (Debian packages valgrind, gcc, time)")
+
+    with tempfile.TemporaryDirectory() as folder:
+        scratch = Path(folder)
+        maxpow_lines = ["Max(3, 4): 4", "3 la puterea 4 este: 81"]
+        rows = [
+            ("bitdemo", "", build / "bitdemo", b"", reference_source("", BITDEMO_LINES)),
+            ("maxpow", "3 4", build / "maxpow", b"3 4\n", reference_source(PROMPT, maxpow_lines)),
+            ("maxpow", "3 2147483647", build / "maxpow", b"3 2147483647\n", reference_source(PROMPT, maxpow_lines)),
+        ]
+        print(f"{'program':<8} {'input':<13} {'instructions':>12} {'C dynamic':>10} {'ratio':>6}"
+              f" {'C static':>9} {'ratio':>6} {'peak KiB':>9} {'C dyn. KiB':>10} {'C st. KiB':>9}")
+        counts = {}
+        for name, text, program, stdin, source in rows:
+            dynamic = build_reference(scratch, name, source, static=False)
+            static = build_reference(scratch, name, source, static=True)
+            ours = instructions(program, stdin, scratch)
+            floor_dynamic = instructions(dynamic, b"", scratch)
+            floor_static = instructions(static, b"", scratch)
+            counts[(name, text)] = ours
+            print(f"{name:<8} {text or '-':<13} {ours:>12,} {floor_dynamic:>10,} {ours / floor_dynamic:>6.2f}"
+                  f" {floor_static:>9,} {ours / floor_static:>6.2f}"
+                  f" {peak_kib(program, stdin):>9,} {peak_kib(dynamic, b''):>10,}"
+                  f" {peak_kib(static, b''):>9,}")
+        ratio = counts[("maxpow", "3 2147483647")] / counts[("maxpow", "3 4")]
+        print(f"\nmaxpow '3 2147483647' costs {ratio:.4f} times '3 4'")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Packs the build with CPack into a scratch folder, unpacks the archive
+elsewhere and runs the programs from there, so that the archive is shown
+to work on its own, with nothing from the build tree.
+
+    archive.py --build DIR [--cpack CPACK] [--line-end lf|crlf] [-- EMULATOR...]
+"""
+
+from __future__ import annotations
+
+import argparse
+import subprocess
+import sys
+import tarfile
+import tempfile
+import zipfile
+from pathlib import Path
+
+from cases import TABLES
+from harness import check
+
+TABLES_TO_RUN = {"bitdemo": "bitdemo", "maxpow": "maxpow-dialogue"}
+
+
+def unpack(archive: Path, into: Path) -> Path:
+    if archive.name.endswith(".zip"):
+        with zipfile.ZipFile(archive) as z:
+            z.extractall(into)
+    else:
+        with tarfile.open(archive) as t:
+            t.extractall(into)
+    (top,) = into.iterdir()  # the archive holds one top-level folder
+    return top
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", type=Path, required=True)
+    parser.add_argument("--cpack", default="cpack")
+    parser.add_argument("--line-end", choices=("lf", "crlf"), default="lf")
+    parser.add_argument("emulator", nargs="*")
+    options = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as scratch:
+        packed, unpacked = Path(scratch, "packed"), Path(scratch, "unpacked")
+        unpacked.mkdir()
+        subprocess.run(
+            [options.cpack, "--config", str(options.build / "CPackConfig.cmake"), "-B", str(packed)],
+            check=True,
+            stdout=subprocess.DEVNULL,
+        )
+        archives = [p for p in packed.iterdir() if p.name.endswith((".zip", ".tar.gz"))]
+        if len(archives) != 1:
+            print(f"FAIL expected one archive, found {[p.name for p in archives]}")
+            return 1
+        top = unpack(archives[0], unpacked)
+        print(f"unpacked {archives[0].name}")
+
+        faults = []
+        if not list(top.rglob("README.md")):
+            faults.append("no README.md in the archive")
+        suffix = ".exe" if options.line_end == "crlf" else ""
+        for program, table in TABLES_TO_RUN.items():
+            path = top / "bin" / (program + suffix)
+            if not path.is_file():
+                faults.append(f"no bin/{path.name} in the archive")
+                continue
+            for case in TABLES[table]():
+                for fault in check(options.emulator + [str(path)], case, options.line_end):
+                    faults.append(f"{program}, {case.name}: {fault}")
+    for fault in faults:
+        print(f"FAIL {fault}")
+    print(f"{0 if faults else 1} passed, {1 if faults else 0} failed")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
