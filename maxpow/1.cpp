@@ -33,8 +33,9 @@ int raporteazaIntrarea(StareCitire stare, const char* care)
                          care);
             break;
         case StareCitire::eroare:
-        case StareCitire::ok:
             std::fputs("maxpow: intrarea nu a putut fi citita\n", stderr);
+            break;
+        case StareCitire::ok:
             break;
     }
     return intrareGresita;
