@@ -1,0 +1,24 @@
+# Sourced by .ci/run and fuzz/run: installs the Debian packages that are
+# missing, asking apt for its lists only once and only if needed.
+
+step() { printf '\n==> %s\n' "$*"; }
+
+apt_updated=false
+need_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+            missing+=("$package")
+    done
+    if ((${#missing[@]})); then
+        step "installing ${missing[*]}"
+        local sudo=()
+        ((EUID == 0)) || sudo=(sudo)
+        if ! $apt_updated; then
+            "${sudo[@]}" apt-get update -q
+            apt_updated=true
+        fi
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
