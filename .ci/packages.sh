@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by .ci/run and fuzz/run: installs the Debian packages that are
 # missing, asking apt for its lists only once and only if needed.
 
