@@ -3,7 +3,8 @@
 elsewhere and runs the programs from there, so that the archive is shown
 to work on its own, with nothing from the build tree.
 
-    archive.py --build DIR [--cpack CPACK] [--line-end lf|crlf] [-- EMULATOR...]
+    archive.py --build DIR [--cpack CPACK] [--exe-suffix .exe] [--line-end lf|crlf]
+               [-- EMULATOR...]
 """
 
 from __future__ import annotations
@@ -37,6 +38,7 @@ def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, required=True)
     parser.add_argument("--cpack", default="cpack")
+    parser.add_argument("--exe-suffix", default="")
     parser.add_argument("--line-end", choices=("lf", "crlf"), default="lf")
     parser.add_argument("emulator", nargs="*")
     options = parser.parse_args()
@@ -59,9 +61,8 @@ def main() -> int:
         faults = []
         if not list(top.rglob("README.md")):
             faults.append("no README.md in the archive")
-        suffix = ".exe" if options.line_end == "crlf" else ""
         for program, table in TABLES_TO_RUN.items():
-            path = top / "bin" / (program + suffix)
+            path = top / "bin" / (program + options.exe_suffix)
             if not path.is_file():
                 faults.append(f"no bin/{path.name} in the archive")
                 continue
