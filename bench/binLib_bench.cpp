@@ -69,14 +69,17 @@ void toCharsBase2PaddedTo8(benchmark::State& state)
 }
 BENCHMARK(toCharsBase2PaddedTo8);
 
-void bitset8ToString(benchmark::State& state)
+// std::bitset's own text, of as many digits as the conversion it is set
+// against.
+template <std::size_t Digits>
+void bitsetToString(benchmark::State& state)
 {
     eachValue(state, [](int value) {
         benchmark::DoNotOptimize(
-            std::bitset<8>(static_cast<unsigned long long>(value)).to_string());
+            std::bitset<Digits>(static_cast<unsigned long long>(value)).to_string());
     });
 }
-BENCHMARK(bitset8ToString);
+BENCHMARK_TEMPLATE(bitsetToString, 8);
 
 void decToNBin32(benchmark::State& state)
 {
@@ -84,13 +87,6 @@ void decToNBin32(benchmark::State& state)
 }
 BENCHMARK(decToNBin32);
 
-void bitset32ToString(benchmark::State& state)
-{
-    eachValue(state, [](int value) {
-        benchmark::DoNotOptimize(
-            std::bitset<32>(static_cast<unsigned long long>(value)).to_string());
-    });
-}
-BENCHMARK(bitset32ToString);
+BENCHMARK_TEMPLATE(bitsetToString, 32);
 
 }  // namespace

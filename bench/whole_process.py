@@ -75,25 +75,33 @@ def main() -> int:
     with tempfile.TemporaryDirectory() as folder:
         scratch = Path(folder)
         maxpow_lines = ["Max(3, 4): 4", "3 la puterea 4 este: 81"]
-        rows = [
-            ("bitdemo", "", build / "bitdemo", b"", reference_source("", BITDEMO_LINES)),
-            ("maxpow", "3 4", build / "maxpow", b"3 4\n", reference_source(PROMPT, maxpow_lines)),
-            ("maxpow", "3 2147483647", build / "maxpow", b"3 2147483647\n", reference_source(PROMPT, maxpow_lines)),
-        ]
+        sources = {
+            "bitdemo": reference_source("", BITDEMO_LINES),
+            "maxpow": reference_source(PROMPT, maxpow_lines),
+        }
+        # Each reference is built and measured once: (instructions, peak KiB),
+        # dynamic then static.
+        references = {}
+        for name, source in sources.items():
+            references[name] = [
+                (instructions(c_program, b"", scratch), peak_kib(c_program, b""))
+                for c_program in (
+                    build_reference(scratch, name, source, static=False),
+                    build_reference(scratch, name, source, static=True),
+                )
+            ]
+        rows = [("bitdemo", ""), ("maxpow", "3 4"), ("maxpow", "3 2147483647")]
         print(f"{'program':<8} {'input':<13} {'instructions':>12} {'C dynamic':>10} {'ratio':>6}"
               f" {'C static':>9} {'ratio':>6} {'peak KiB':>9} {'C dyn. KiB':>10} {'C st. KiB':>9}")
         counts = {}
-        for name, text, program, stdin, source in rows:
-            dynamic = build_reference(scratch, name, source, static=False)
-            static = build_reference(scratch, name, source, static=True)
+        for name, text in rows:
+            program, stdin = build / name, f"{text}\n".encode() if text else b""
             ours = instructions(program, stdin, scratch)
-            floor_dynamic = instructions(dynamic, b"", scratch)
-            floor_static = instructions(static, b"", scratch)
+            (dynamic, dynamic_kib), (static, static_kib) = references[name]
             counts[(name, text)] = ours
-            print(f"{name:<8} {text or '-':<13} {ours:>12,} {floor_dynamic:>10,} {ours / floor_dynamic:>6.2f}"
-                  f" {floor_static:>9,} {ours / floor_static:>6.2f}"
-                  f" {peak_kib(program, stdin):>9,} {peak_kib(dynamic, b''):>10,}"
-                  f" {peak_kib(static, b''):>9,}")
+            print(f"{name:<8} {text or '-':<13} {ours:>12,} {dynamic:>10,} {ours / dynamic:>6.2f}"
+                  f" {static:>9,} {ours / static:>6.2f}"
+                  f" {peak_kib(program, stdin):>9,} {dynamic_kib:>10,} {static_kib:>9,}")
         ratio = counts[("maxpow", "3 2147483647")] / counts[("maxpow", "3 4")]
         print(f"\nmaxpow '3 2147483647' costs {ratio:.4f} times '3 4'")
     return 0
