@@ -6,6 +6,8 @@
 // complement, with the sign extended past bit 31, so negative values come
 // out as their two's-complement pattern instead of stray characters.
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -16,16 +18,26 @@
 
 namespace binLib_detail {
 
-inline constexpr int bitsPerInt = 32;
-static_assert(sizeof(int) * CHAR_BIT == bitsPerInt, "int must be 32 bits wide");
+inline constexpr std::size_t bitiInt = 32;
+static_assert(sizeof(int) * CHAR_BIT == bitiInt, "int must be 32 bits wide");
 
-// Writes the `nrBiti` lowest bits of `biti` to `sirBinar`, right to left.
-inline void scrieBiti(std::uint32_t biti, char* sirBinar, std::size_t nrBiti) noexcept
-{
-    for (std::size_t poz = nrBiti; poz > 0; --poz) {
-        sirBinar[poz - 1] = static_cast<char>('0' + (biti & 1U));
-        biti >>= 1U;
+// The 8 digits of every byte value, most significant first, worked out
+// at compile time. A byte's digits are then one 8-character copy, the same
+// on every byte order, from a table small enough to stay in the cache.
+inline constexpr auto cifreleOctetului = [] {
+    std::array<std::array<char, 8>, 256> tabel{};
+    for (std::size_t octet = 0; octet < tabel.size(); ++octet) {
+        for (std::size_t bit = 0; bit < 8; ++bit) {
+            tabel[octet][7 - bit] = ((octet >> bit) & 1U) != 0 ? '1' : '0';
+        }
     }
+    return tabel;
+}();
+
+// Writes the 8 digits of the low byte of `biti` to `sirBinar[0..7]`.
+inline void scrieOctet(std::uint32_t biti, char* sirBinar) noexcept
+{
+    std::memcpy(sirBinar, cifreleOctetului[biti & 0xFFU].data(), 8);
 }
 
 }  // namespace binLib_detail
@@ -36,16 +48,17 @@ inline void scrieBiti(std::uint32_t biti, char* sirBinar, std::size_t nrBiti) no
 // `std::span(buffer).first<9>()`.
 inline char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept
 {
+    binLib_detail::scrieOctet(static_cast<std::uint32_t>(decNumber), sirBinar.data());
     sirBinar[8] = '\0';
-    binLib_detail::scrieBiti(static_cast<std::uint32_t>(decNumber), sirBinar.data(), 8);
     return sirBinar.data();
 }
 
 // Returns a fresh heap string of the `N` lowest bits of `decNumber`. Throws
 // std::invalid_argument for a negative width and std::bad_alloc when the
 // heap cannot supply N + 1 characters.
-inline std::unique_ptr<char[]> decToNBin(int decNumber, int N)
+[[nodiscard]] inline std::unique_ptr<char[]> decToNBin(int decNumber, int N)
 {
+    using binLib_detail::bitiInt;
     if (N < 0) {
         throw std::invalid_argument("decToNBin: negative width");
     }
@@ -53,12 +66,17 @@ inline std::unique_ptr<char[]> decToNBin(int decNumber, int N)
     const auto nrBiti = static_cast<std::size_t>(N);
     auto p_sirBinar = std::make_unique_for_overwrite<char[]>(nrBiti + 1);
 
+    // All 32 digits of the value, of which the width takes the rightmost.
+    const auto biti = static_cast<std::uint32_t>(decNumber);
+    std::array<char, bitiInt> cifre{};
+    for (std::size_t octet = 0; octet < bitiInt / 8; ++octet) {
+        binLib_detail::scrieOctet(biti >> (24U - 8U * octet), cifre.data() + 8U * octet);
+    }
+    const std::size_t dinInt = std::min(nrBiti, bitiInt);
     // Digits past bit 31 all repeat the sign bit.
-    constexpr auto latimeInt = static_cast<std::size_t>(binLib_detail::bitsPerInt);
-    const std::size_t extensie = nrBiti > latimeInt ? nrBiti - latimeInt : 0;
+    const std::size_t extensie = nrBiti - dinInt;
     std::memset(p_sirBinar.get(), decNumber < 0 ? '1' : '0', extensie);
-    binLib_detail::scrieBiti(static_cast<std::uint32_t>(decNumber), p_sirBinar.get() + extensie,
-                             nrBiti - extensie);
+    std::memcpy(p_sirBinar.get() + extensie, cifre.data() + (bitiInt - dinInt), dinInt);
     p_sirBinar[nrBiti] = '\0';
     return p_sirBinar;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bitset>
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
@@ -111,9 +112,34 @@ TEST(DecToNBin, WritesTheWidthsLowBitsWithTheSignExtended)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " in " << c.width << " digits");
-        const auto result = decToNBin(c.value, c.width);
-        ASSERT_NE(result, nullptr);
-        EXPECT_EQ(result.get(), c.expected);
+        EXPECT_EQ(decToNBin(c.value, c.width).get(), c.expected);
+    }
+}
+
+// The last `width` digits of the value sign-extended to 64 bits, worked out
+// by std::bitset rather than by the code under test.
+std::string reference(int value, std::size_t width)
+{
+    const auto bits = static_cast<unsigned long long>(static_cast<long long>(value));
+    return std::bitset<64>(bits).to_string().substr(64 - width);
+}
+
+TEST(Conversions, WriteEveryByteValueInEveryPositionWithEitherSign)
+{
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        // The byte in the three low positions and, but for its top bit, in
+        // the highest; then the same with the sign bit set.
+        const unsigned positive = byte | byte << 8U | byte << 16U | (byte & 0x7FU) << 24U;
+        for (const unsigned bits : {positive, positive | 0x80000000U}) {
+            const auto value = static_cast<int>(bits);
+            SCOPED_TRACE(value);
+            std::array<char, 9> buffer{};
+            EXPECT_EQ(decTo8Bin(value, buffer), reference(value, 8));
+            for (const int width : {8, 31, 32, 40}) {
+                EXPECT_EQ(decToNBin(value, width).get(),
+                          reference(value, static_cast<std::size_t>(width)));
+            }
+        }
     }
 }
 
@@ -143,10 +169,12 @@ TEST_F(DecToNBinAllocation, AllocatesExactlyOneMoreThanTheWidth)
 TEST_F(DecToNBinAllocation, EveryCallReturnsAFreshString)
 {
     const auto first = decToNBin(5, 3);
-    const auto second = decToNBin(2, 3);
-    EXPECT_NE(first.get(), second.get());
-    EXPECT_STREQ(first.get(), "101");
-    EXPECT_STREQ(second.get(), "010");
+    const auto second = decToNBin(5, 3);
+    EXPECT_EQ(g_allocations, 2U);
+
+    first[0] = '0';
+    EXPECT_STREQ(first.get(), "001");
+    EXPECT_STREQ(second.get(), "101");
 }
 
 TEST_F(DecToNBinAllocation, RejectsANegativeWidthBeforeAllocating)
