@@ -21,36 +21,92 @@ struct NumarCitit {
     int valoare;  // 0 unless stare is ok
 };
 
+namespace citire_detail {
+
+// Holds the stream's lock while one number is read, so that each character
+// costs no lock of its own, as inside scanf.
+class FluxBlocat {
+public:
+    explicit FluxBlocat(std::FILE* flux) noexcept : flux_(flux)
+    {
+#if defined(_WIN32)
+        _lock_file(flux_);
+#else
+        flockfile(flux_);
+#endif
+    }
+    ~FluxBlocat()
+    {
+#if defined(_WIN32)
+        _unlock_file(flux_);
+#else
+        funlockfile(flux_);
+#endif
+    }
+    FluxBlocat(const FluxBlocat&) = delete;
+    FluxBlocat& operator=(const FluxBlocat&) = delete;
+    FluxBlocat(FluxBlocat&&) = delete;
+    FluxBlocat& operator=(FluxBlocat&&) = delete;
+
+    [[nodiscard]] int urmator() noexcept
+    {
+#if defined(_WIN32)
+        return _getc_nolock(flux_);
+#else
+        return getc_unlocked(flux_);
+#endif
+    }
+
+    // Ends a token at `c`: puts `c` back unread, or, at the end of the input,
+    // tells whether the input ended in a read error.
+    [[nodiscard]] bool restituieSauEsec(int c) noexcept
+    {
+        if (c != EOF) {
+            std::ungetc(c, flux_);
+            return false;
+        }
+        return std::ferror(flux_) != 0;
+    }
+
+private:
+    std::FILE* flux_;
+};
+
+// The white space of "%d": blank, and \t \n \v \f \r, which are 9 to 13.
+constexpr bool esteSpatiu(int c) noexcept
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+constexpr bool esteCifra(int c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace citire_detail
+
 // Skips white space, takes an optional sign and then every digit up to the
 // first other character, which is pushed back unread. Reads no further than
 // that, so an interactive caller gets its answer as soon as the number ends.
 inline NumarCitit citesteNumar(std::FILE* intrare)
 {
-    const auto esteCifra = [](int c) { return c >= '0' && c <= '9'; };
-    const auto sfarsitSauEroare = [intrare] {
-        return NumarCitit{std::ferror(intrare) != 0 ? StareCitire::eroare : StareCitire::sfarsit,
-                          0};
-    };
+    using citire_detail::esteCifra;
+    citire_detail::FluxBlocat flux(intrare);
 
-    int c = std::getc(intrare);
-    while (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') {
-        c = std::getc(intrare);
+    int c = flux.urmator();
+    while (citire_detail::esteSpatiu(c)) {
+        c = flux.urmator();
     }
-    if (c == EOF) {
-        return sfarsitSauEroare();
-    }
-
+    const bool cuSemn = c == '+' || c == '-';
     const bool negativ = c == '-';
-    if (c == '+' || c == '-') {
-        c = std::getc(intrare);
+    if (cuSemn) {
+        c = flux.urmator();
     }
     if (!esteCifra(c)) {
-        if (c != EOF) {
-            std::ungetc(c, intrare);
-        } else if (std::ferror(intrare) != 0) {
+        if (flux.restituieSauEsec(c)) {
             return {StareCitire::eroare, 0};
         }
-        return {StareCitire::faraCifre, 0};
+        return {c == EOF && !cuSemn ? StareCitire::sfarsit : StareCitire::faraCifre, 0};
     }
 
     // The magnitude stops growing once it is past any int, so however many
@@ -61,19 +117,17 @@ inline NumarCitit citesteNumar(std::FILE* intrare)
         if (modul <= modulMaxim) {
             modul = modul * 10U + static_cast<std::uint64_t>(c - '0');
         }
-        c = std::getc(intrare);
+        c = flux.urmator();
     } while (esteCifra(c));
-    if (c != EOF) {
-        std::ungetc(c, intrare);
-    } else if (std::ferror(intrare) != 0) {
+    if (flux.restituieSauEsec(c)) {
         return {StareCitire::eroare, 0};
     }
 
     if (modul > (negativ ? modulMaxim : modulMaxim - 1U)) {
         return {StareCitire::inAfaraDomeniului, 0};
     }
-    const auto cuSemn = static_cast<std::int64_t>(modul);
-    return {StareCitire::ok, static_cast<int>(negativ ? -cuSemn : cuSemn)};
+    const auto valoare = static_cast<std::int64_t>(modul);
+    return {StareCitire::ok, static_cast<int>(negativ ? -valoare : valoare)};
 }
 
 #endif  // CITIRELIB_H_

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +59,7 @@ TEST(CitesteNumar, AcceptsWhatPercentDAcceptsAndChecksTheRange)
         {"-2147483648", StareCitire::ok, -2147483647 - 1, ""},
         {"2147483648", StareCitire::inAfaraDomeniului, 0, ""},
         {"-2147483649", StareCitire::inAfaraDomeniului, 0, ""},
+        {"-21474836480", StareCitire::inAfaraDomeniului, 0, ""},
         {"99999999999999999999 1", StareCitire::inAfaraDomeniului, 0, " 1"},
         {"", StareCitire::sfarsit, 0, ""},
         {" \n\t ", StareCitire::sfarsit, 0, ""},
@@ -66,6 +70,10 @@ TEST(CitesteNumar, AcceptsWhatPercentDAcceptsAndChecksTheRange)
         {"+-3", StareCitire::faraCifre, 0, "-3"},
         {"0x10", StareCitire::ok, 0, "x10"},
         {"1.5", StareCitire::ok, 1, ".5"},
+        {"7/", StareCitire::ok, 7, "/"},
+        {"7:", StareCitire::ok, 7, ":"},
+        {"\b1", StareCitire::faraCifre, 0, "\b1"},
+        {"\x0e 1", StareCitire::faraCifre, 0, "\x0e 1"},
         {"\xff", StareCitire::faraCifre, 0, "\xff"},
     };
     for (const auto& c : cases) {
@@ -87,6 +95,49 @@ TEST(CitesteNumar, ReadsTwoNumbersInARow)
     EXPECT_EQ(citesteNumar(file.get()).valoare, -4);
     EXPECT_EQ(citesteNumar(file.get()).valoare, 5);
     EXPECT_EQ(citesteNumar(file.get()).stare, StareCitire::sfarsit);
+}
+
+#if defined(__GLIBC__)
+// A stream that gives `text` and then fails, as a broken device would.
+struct FailingSource {
+    std::string_view text;
+};
+
+ssize_t readThenFail(void* cookie, char* buffer, std::size_t size)
+{
+    auto* source = static_cast<FailingSource*>(cookie);
+    if (source->text.empty()) {
+        errno = EIO;
+        return -1;
+    }
+    const std::size_t given = std::min(size, source->text.size());
+    std::memcpy(buffer, source->text.data(), given);
+    source->text.remove_prefix(given);
+    return static_cast<ssize_t>(given);
+}
+#endif
+
+TEST(CitesteNumar, ReportsAReadErrorThatStopsANumber)
+{
+#if defined(__GLIBC__)
+    const struct {
+        std::string_view before;
+        StareCitire state;
+    } cases[] = {
+        {"", StareCitire::eroare},  {" \n", StareCitire::eroare},  {"-", StareCitire::eroare},
+        {"+", StareCitire::eroare}, {"12", StareCitire::eroare},   {"-12", StareCitire::eroare},
+        {"12 ", StareCitire::ok},   {"x", StareCitire::faraCifre},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "input \"" << c.before << "\", then a read error");
+        FailingSource source{c.before};
+        const File file(fopencookie(&source, "r", {readThenFail, nullptr, nullptr, nullptr}));
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(citesteNumar(file.get()).stare, c.state);
+    }
+#else
+    GTEST_SKIP() << "needs glibc's fopencookie to make a stream fail part way";
+#endif
 }
 
 }  // namespace
