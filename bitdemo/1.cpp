@@ -1,6 +1,5 @@
 #include <array>
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <new>
 
@@ -20,12 +19,9 @@ int main()
     } catch (const std::bad_alloc&) {
         std::fputs("bitdemo: memorie insuficienta\n", stderr);
         return 1;
-    } catch (const std::exception& eroare) {
-        std::fprintf(stderr, "bitdemo: %s\n", eroare.what());
-        return 1;
     }
 
-    // A full disk or a closed pipe must not pass for success.
+    // A full disk, or on Windows a closed pipe, must not pass for success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs("bitdemo: iesirea nu a putut fi scrisa\n", stderr);
         return 1;

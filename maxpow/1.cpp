@@ -19,9 +19,14 @@ constexpr int exponentNegativ = 1;
 constexpr int intrareGresita = 2;
 constexpr int iesireGresita = 3;
 
-int raporteazaIntrarea(StareCitire stare, const char* care)
+// Reads the first or second number ("primul", "al doilea"); when there is
+// none to read, says why on standard error.
+std::optional<int> citesteSauRaporteaza(const char* care)
 {
-    switch (stare) {
+    const NumarCitit numar = citesteNumar(stdin);
+    switch (numar.stare) {
+        case StareCitire::ok:
+            return numar.valoare;
         case StareCitire::sfarsit:
             std::fprintf(stderr, "maxpow: intrarea s-a terminat inainte de %s numar\n", care);
             break;
@@ -35,15 +40,13 @@ int raporteazaIntrarea(StareCitire stare, const char* care)
         case StareCitire::eroare:
             std::fputs("maxpow: intrarea nu a putut fi citita\n", stderr);
             break;
-        case StareCitire::ok:
-            break;
     }
-    return intrareGresita;
+    return std::nullopt;
 }
 
 int incheie(int stare)
 {
-    // A full disk or a closed pipe must not pass for success.
+    // A full disk, or on Windows a closed pipe, must not pass for success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs("maxpow: iesirea nu a putut fi scrisa\n", stderr);
         return iesireGresita;
@@ -58,45 +61,45 @@ int main()
     std::printf("Introduceti doua numere: ");
     std::fflush(stdout);
 
-    const NumarCitit a = citesteNumar(stdin);
-    if (a.stare != StareCitire::ok) {
-        return incheie(raporteazaIntrarea(a.stare, "primul"));
+    const std::optional<int> primul = citesteSauRaporteaza("primul");
+    if (!primul) {
+        return incheie(intrareGresita);
     }
-    const NumarCitit b = citesteNumar(stdin);
-    if (b.stare != StareCitire::ok) {
-        return incheie(raporteazaIntrarea(b.stare, "al doilea"));
+    const std::optional<int> alDoilea = citesteSauRaporteaza("al doilea");
+    if (!alDoilea) {
+        return incheie(intrareGresita);
     }
+    const int a = *primul;
+    const int b = *alDoilea;
 
-    const int maxim = max2nr(a.valoare, b.valoare);
-    std::printf("Max(%d, %d): %d\n", a.valoare, b.valoare, maxim);
+    const int maxim = max2nr(a, b);
+    std::printf("Max(%d, %d): %d\n", a, b, maxim);
 
-    const std::optional<int> putere = xpowy(a.valoare, b.valoare);
+    const std::optional<int> putere = xpowy(a, b);
     if (!putere) {
         return incheie(exponentNegativ);
     }
-    std::printf("%d la puterea %d este: %d\n", a.valoare, b.valoare, *putere);
+    std::printf("%d la puterea %d este: %d\n", a, b, *putere);
     return incheie(succes);
 }
 
 // x to the power y, wrapped to 32 bits as y successive multiplications
-// would wrap it, but by squaring: one round for each of the 31 bits a
-// non-negative int can have, so that the cost does not depend on y. The
-// products are taken unsigned, where wrapping is defined. No result exists
-// for a negative y.
+// would wrap it, but by squaring, so that even the largest y takes 31
+// rounds. The products are taken unsigned, where wrapping is defined. A
+// negative y is not computed.
 std::optional<int> xpowy(int x, int y)
 {
     if (y < 0) {
         std::puts("Caz neconcludent!!!");
         return std::nullopt;
     }
-    constexpr int bitiExponent = 31;
     std::uint32_t rezultat = 1;
     auto baza = static_cast<std::uint32_t>(x);
-    auto exponent = static_cast<std::uint32_t>(y);
-    for (int i = 0; i < bitiExponent; ++i) {
-        rezultat *= (exponent & 1U) != 0 ? baza : 1U;
+    for (auto exponent = static_cast<std::uint32_t>(y); exponent != 0; exponent >>= 1U) {
+        if ((exponent & 1U) != 0) {
+            rezultat *= baza;
+        }
         baza *= baza;
-        exponent >>= 1U;
     }
     // Conversion to int is modular since C++20.
     return static_cast<int>(rezultat);
