@@ -19,8 +19,8 @@ import sys
 import tempfile
 from pathlib import Path
 
-BITDEMO_LINES = ["00111010", "00000000000000000000001001000100"]
-PROMPT = "Introduceti doua numere: "
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
+from programs import BITDEMO_LINES, PROMPT  # noqa: E402
 
 
 def reference_source(prompt: str, lines: list[str]) -> str:
@@ -76,7 +76,7 @@ def main() -> int:
         scratch = Path(folder)
         maxpow_lines = ["Max(3, 4): 4", "3 la puterea 4 este: 81"]
         sources = {
-            "bitdemo": reference_source("", BITDEMO_LINES),
+            "bitdemo": reference_source("", list(BITDEMO_LINES)),
             "maxpow": reference_source(PROMPT, maxpow_lines),
         }
         # Each reference is built and measured once: (instructions, peak KiB),

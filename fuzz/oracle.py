@@ -17,10 +17,11 @@ import subprocess
 import sys
 from pathlib import Path
 
-PROMPT = b"Introduceti doua numere: "
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
+from programs import INT_MAX, INT_MIN, PROMPT, maxpow_answer  # noqa: E402
+
 WHITE_SPACE = b" \t\n\v\f\r"
 DIGITS = b"0123456789"
-INT_MIN, INT_MAX = -(2**31), 2**31 - 1
 # Generous, as a sanitizer build on a busy machine starts slowly.
 TIMEOUT_SECONDS = 10.0
 # Sanitizer reports must end the run, as a crash, and not look like output.
@@ -54,24 +55,15 @@ def read_number(data: bytes, pos: int) -> tuple[int | None, int]:
     return value, pos
 
 
-def to_int32(value: int) -> int:
-    value %= 2**32
-    return value - 2**32 if value > INT_MAX else value
-
-
 def expected(data: bytes) -> tuple[int, bytes]:
     """Exit status and stdout the program must give for this input."""
     x, pos = read_number(data, 0)
     if x is None:
-        return 2, PROMPT
+        return 2, PROMPT.encode()
     y, _ = read_number(data, pos)
     if y is None:
-        return 2, PROMPT
-    out = PROMPT + f"Max({x}, {y}): {max(x, y)}\n".encode()
-    if y < 0:
-        return 1, out + b"Caz neconcludent!!!\n"
-    power = to_int32(pow(x % 2**32, y, 2**32))
-    return 0, out + f"{x} la puterea {y} este: {power}\n".encode()
+        return 2, PROMPT.encode()
+    return (1 if y < 0 else 0), maxpow_answer(x, y).encode()
 
 
 def problems(program: str, data: bytes) -> list[str]:

@@ -4,11 +4,11 @@ into "\\r\\n" for Windows)."""
 
 from __future__ import annotations
 
+import signal
 from dataclasses import dataclass
 from typing import Callable, Iterator
 
-INT_MIN = -(2**31)
-INT_MAX = 2**31 - 1
+from programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, NEGATIVE_EXPONENT, PROMPT, power, wrap32
 
 
 @dataclass(frozen=True)
@@ -17,12 +17,17 @@ class Case:
     stdout: str = ""
     stdin: str = ""
     stderr: str = ""  # exact; empty means nothing may be written there
-    status: int = 0
+    status: int = 0  # negative: killed by that signal
     args: tuple[str, ...] = ()
-    # Interactive: the input goes in these chunks and is never ended.
+    # Interactive: the input goes in these chunks and is never ended, and
+    # none of it is typed before this much output is on the screen.
     chunks: tuple[str, ...] = ()
+    shown_before_input: str = ""
     stdin_file: str | None = None  # input from this file instead of stdin
+    stdin_closed: bool = False  # no standard input at all
     stdout_file: str | None = None  # output to this file, not checked
+    stdout_closed_pipe: bool = False  # output to a pipe nobody reads
+    stdout_limit: int | None = None  # output to a file that takes this many bytes
 
     @property
     def keep_stdin_open(self) -> bool:
@@ -33,8 +38,6 @@ class Case:
 
 
 # --- bitdemo ------------------------------------------------------------------
-
-BITDEMO_OUTPUT = "00111010\n00000000000000000000001001000100\n"
 
 
 def bitdemo() -> Iterator[Case]:
@@ -65,18 +68,23 @@ def bitdemo_posix() -> Iterator[Case]:
         stderr="bitdemo: iesirea nu a putut fi scrisa\n",
         status=1,
     )
+    yield Case(
+        "ended by SIGPIPE, as Unix tools are, on a closed pipe",
+        stdout_closed_pipe=True,
+        status=-signal.SIGPIPE,
+    )
+
+
+def bitdemo_windows() -> Iterator[Case]:
+    yield Case(
+        "reports a closed pipe as output that cannot be written",
+        stdout_closed_pipe=True,
+        stderr="bitdemo: iesirea nu a putut fi scrisa\n",
+        status=1,
+    )
 
 
 # --- maxpow -------------------------------------------------------------------
-
-PROMPT = "Introduceti doua numere: "
-NEGATIVE_EXPONENT = "Caz neconcludent!!!\n"
-
-
-def wrap32(value: int) -> int:
-    value &= 0xFFFFFFFF
-    return value - 2**32 if value >= 2**31 else value
-
 
 def power_by_loop(x: int, y: int) -> int:
     """The reference: y successive multiplications, each wrapped to 32 bits."""
@@ -84,11 +92,6 @@ def power_by_loop(x: int, y: int) -> int:
     for _ in range(y):
         result = wrap32(result * x)
     return result
-
-
-def power_by_modulus(x: int, y: int) -> int:
-    """The same value for exponents too large for the loop."""
-    return wrap32(pow(x % 2**32, y, 2**32))
 
 
 def answer(a: int, b: int, power: int) -> str:
@@ -121,6 +124,7 @@ def maxpow_dialogue() -> Iterator[Case]:
     yield Case("signs and glued numbers", answer(-7, 2, 49), stdin="-7+2")
     yield Case("text after the second number is not read", answer(3, 4, 81), stdin="3 4abc\n")
     yield Case("extremes of the range", answer(INT_MIN, INT_MAX, 0), stdin=f"{INT_MIN} {INT_MAX}\n")
+    yield Case("ignores arguments", answer(3, 4, 81), stdin="3 4\n", args=("5", "6", "--help"))
 
 
 def maxpow_power() -> Iterator[Case]:
@@ -130,10 +134,12 @@ def maxpow_power() -> Iterator[Case]:
             yield Case(f"{x}^{y}", answer(x, y, power_by_loop(x, y)), stdin=f"{x} {y}\n")
     for x in (-3, 7):
         yield Case(f"{x}^1000003", answer(x, 1000003, power_by_loop(x, 1000003)), stdin=f"{x} 1000003\n")
-    # Far beyond what successive multiplication could finish at once.
-    assert power_by_modulus(3, INT_MAX) == -1431655765
-    for x in (3, -3, INT_MAX, INT_MIN):
-        yield Case(f"{x}^INT_MAX", answer(x, INT_MAX, power_by_modulus(x, INT_MAX)), stdin=f"{x} {INT_MAX}\n")
+    # Far beyond what successive multiplication could finish at once: the
+    # highest bits an exponent can have, for even and odd bases.
+    assert power(3, INT_MAX) == -1431655765
+    for y in (2**30, 2**30 + 1, 2**30 + 31, INT_MAX):
+        for x in (2, -2, 3, -3, INT_MAX, INT_MIN):
+            yield Case(f"{x}^{y}", answer(x, y, power(x, y)), stdin=f"{x} {y}\n")
 
 
 def bad_input(name: str, stdin: str, message: str) -> Case:
@@ -158,13 +164,16 @@ def maxpow_bad_input() -> Iterator[Case]:
 
 
 def maxpow_interactive() -> Iterator[Case]:
-    yield Case("answers once the line is typed", answer(3, 4, 81), chunks=("3 4\n",))
-    yield Case("numbers typed in pieces", answer(12, 2, 144), chunks=("1", "2", "\n", "2\n"))
+    # The prompt must be on the screen before the user types anything.
+    typed = {"shown_before_input": PROMPT}
+    yield Case("answers once the line is typed", answer(3, 4, 81), chunks=("3 4\n",), **typed)
+    yield Case("numbers typed in pieces", answer(12, 2, 144), chunks=("1", "2", "\n", "2\n"), **typed)
     yield Case(
         "negative exponent",
         f"{PROMPT}Max(-3, -7): -3\n{NEGATIVE_EXPONENT}",
         chunks=("-3 -7\n",),
         status=1,
+        **typed,
     )
     yield Case(
         "bad input",
@@ -172,6 +181,7 @@ def maxpow_interactive() -> Iterator[Case]:
         chunks=("3 x\n",),
         stderr="maxpow: al doilea numar nu este un numar intreg zecimal\n",
         status=2,
+        **typed,
     )
 
 
@@ -184,11 +194,44 @@ def maxpow_posix() -> Iterator[Case]:
         status=3,
     )
     yield Case(
-        "reports input that cannot be read",
+        "reports bad input, then output that cannot be written",
+        stdin="x\n",
+        stdout_file="/dev/full",
+        stderr="maxpow: primul numar nu este un numar intreg zecimal\n"
+        "maxpow: iesirea nu a putut fi scrisa\n",
+        status=3,
+    )
+    yield Case(
+        "reports output that fails after the prompt",
         PROMPT,
-        stdin_file="/",
-        stderr="maxpow: intrarea nu a putut fi citita\n",
-        status=2,
+        stdin="3 4\n",
+        stdout_limit=len(PROMPT),
+        stderr="maxpow: iesirea nu a putut fi scrisa\n",
+        status=3,
+    )
+    for name, where in (("a directory", {"stdin_file": "/"}), ("closed", {"stdin_closed": True})):
+        yield Case(
+            f"reports input that cannot be read: {name}",
+            PROMPT,
+            stderr="maxpow: intrarea nu a putut fi citita\n",
+            status=2,
+            **where,
+        )
+    yield Case(
+        "ended by SIGPIPE, as Unix tools are, on a closed pipe",
+        stdin="3 4\n",
+        stdout_closed_pipe=True,
+        status=-signal.SIGPIPE,
+    )
+
+
+def maxpow_windows() -> Iterator[Case]:
+    yield Case(
+        "reports a closed pipe as output that cannot be written",
+        stdin="3 4\n",
+        stdout_closed_pipe=True,
+        stderr="maxpow: iesirea nu a putut fi scrisa\n",
+        status=3,
     )
 
 
@@ -196,9 +239,11 @@ TABLES: dict[str, Callable[[], Iterator[Case]]] = {
     "bitdemo": bitdemo,
     "bitdemo-out-of-memory": bitdemo_out_of_memory,
     "bitdemo-posix": bitdemo_posix,
+    "bitdemo-windows": bitdemo_windows,
     "maxpow-dialogue": maxpow_dialogue,
     "maxpow-power": maxpow_power,
     "maxpow-bad-input": maxpow_bad_input,
     "maxpow-interactive": maxpow_interactive,
     "maxpow-posix": maxpow_posix,
+    "maxpow-windows": maxpow_windows,
 }

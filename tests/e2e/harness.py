@@ -12,8 +12,12 @@ from __future__ import annotations
 
 import argparse
 import os
+import resource
+import signal
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 
 from cases import TABLES, Case
@@ -29,65 +33,116 @@ def expected_bytes(text: str, line_end: str) -> bytes:
     return data.replace(b"\n", b"\r\n") if line_end == "crlf" else data
 
 
-def run_closed(command: list[str], case: Case) -> tuple[int, bytes, bytes]:
+class Outcome:
+    def __init__(self, status: int, out: bytes, err: bytes, faults: list[str] | None = None):
+        self.status, self.out, self.err = status, out, err
+        self.faults = faults or []
+
+
+def run_closed(command: list[str], case: Case) -> Outcome:
     """Gives the whole input, then end of input."""
     # os.open, as the input may be a directory, to make reading fail.
     stdin = os.open(case.stdin_file, os.O_RDONLY) if case.stdin_file else None
     stdout = os.open(case.stdout_file, os.O_WRONLY) if case.stdout_file else None
+    if case.stdout_closed_pipe:
+        # A pipe whose reader has gone before the program starts.
+        reader, stdout = os.pipe()
+        os.close(reader)
+    limited = None
+    if case.stdout_limit is not None:
+        limited = tempfile.TemporaryFile()
+        stdout = os.dup(limited.fileno())
+
+    def prepare_child() -> None:
+        if case.stdin_closed:
+            os.close(0)
+        if case.stdout_limit is not None:
+            # Writes past the limit fail with EFBIG instead of killing.
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (case.stdout_limit, case.stdout_limit))
+
     try:
         result = subprocess.run(
             command,
-            input=None if stdin is not None else case.input_bytes(),
+            input=None if stdin is not None or case.stdin_closed else case.input_bytes(),
             stdin=stdin,
             stdout=subprocess.PIPE if stdout is None else stdout,
             stderr=subprocess.PIPE,
             timeout=TIMEOUT_SECONDS,
             check=False,
+            preexec_fn=prepare_child,
         )
     finally:
         for descriptor in (stdin, stdout):
             if descriptor is not None:
                 os.close(descriptor)
-    return result.returncode, result.stdout or b"", result.stderr
+    out = result.stdout or b""
+    if limited:
+        limited.seek(0)
+        out = limited.read()
+        limited.close()
+    return Outcome(result.returncode, out, result.stderr)
 
 
-def run_open(command: list[str], case: Case) -> tuple[int, bytes, bytes]:
-    """Types the input chunk by chunk and never ends it: the program must
-    answer and exit while its standard input is still open."""
+def run_open(command: list[str], case: Case, line_end: str) -> Outcome:
+    """Waits for what must be shown before any input, then types the input
+    chunk by chunk and never ends it: the program must answer and exit while
+    its standard input is still open."""
     with subprocess.Popen(
         command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE
     ) as process:
         assert process.stdin and process.stdout and process.stderr
+        out = bytearray()
+        arrived = threading.Condition()
+
+        def collect() -> None:
+            assert process.stdout
+            while data := process.stdout.read1(4096):
+                with arrived:
+                    out.extend(data)
+                    arrived.notify_all()
+
+        reader = threading.Thread(target=collect, daemon=True)
+        reader.start()
+        faults = []
+        shown_first = expected_bytes(case.shown_before_input, line_end)
+        with arrived:
+            if not arrived.wait_for(lambda: out.startswith(shown_first), TIMEOUT_SECONDS):
+                faults.append(f"before any input, stdout showed {bytes(out)!r}, expected {shown_first!r}")
         try:
-            for chunk in case.chunks:
+            for chunk in case.chunks if not faults else ():
                 process.stdin.write(chunk.encode("latin-1"))
                 process.stdin.flush()
                 time.sleep(CHUNK_PAUSE_SECONDS)
             status = process.wait(timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-            return -1, process.stdout.read(), b"still waiting for input that was already given\n"
+            faults.append("still waiting for input that was already given")
         except BrokenPipeError:
             status = process.wait(timeout=TIMEOUT_SECONDS)
-        out, err = process.stdout.read(), process.stderr.read()
+        if faults:
+            process.kill()
+            status = process.wait()
+        reader.join()
+        err = process.stderr.read()
         try:
             process.stdin.close()
         except BrokenPipeError:
             pass
-    return status, out, err
+    return Outcome(status, bytes(out), err, faults)
 
 
 def check(command: list[str], case: Case, line_end: str) -> list[str]:
-    runner = run_open if case.keep_stdin_open else run_closed
-    status, out, err = runner(command + list(case.args), case)
-    faults = []
-    if status != case.status:
-        faults.append(f"exit status {status}, expected {case.status}")
-    if case.stdout_file is None and out != expected_bytes(case.stdout, line_end):
-        faults.append(f"stdout {out!r}\n      expected {expected_bytes(case.stdout, line_end)!r}")
-    if err != expected_bytes(case.stderr, line_end):
-        faults.append(f"stderr {err!r}\n      expected {expected_bytes(case.stderr, line_end)!r}")
+    command = command + list(case.args)
+    run = run_open(command, case, line_end) if case.keep_stdin_open else run_closed(command, case)
+    faults = run.faults
+    if run.status != case.status:
+        faults.append(f"exit status {run.status}, expected {case.status}")
+    want_out = expected_bytes(case.stdout, line_end)
+    if case.stdout_file is None and not case.stdout_closed_pipe and run.out != want_out:
+        faults.append(f"stdout {run.out!r}\n      expected {want_out!r}")
+    want_err = expected_bytes(case.stderr, line_end)
+    if run.err != want_err:
+        faults.append(f"stderr {run.err!r}\n      expected {want_err!r}")
     return faults
 
 
