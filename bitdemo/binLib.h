@@ -28,7 +28,7 @@ inline constexpr auto cifreleOctetului = [] {
     std::array<std::array<char, 8>, 256> tabel{};
     for (std::size_t octet = 0; octet < tabel.size(); ++octet) {
         for (std::size_t bit = 0; bit < 8; ++bit) {
-            tabel[octet][7 - bit] = ((octet >> bit) & 1U) != 0 ? '1' : '0';
+            tabel.at(octet).at(7 - bit) = ((octet >> bit) & 1U) != 0 ? '1' : '0';
         }
     }
     return tabel;
@@ -37,7 +37,7 @@ inline constexpr auto cifreleOctetului = [] {
 // Writes the 8 digits of the low byte of `biti` to `sirBinar[0..7]`.
 inline void scrieOctet(std::uint32_t biti, char* sirBinar) noexcept
 {
-    std::memcpy(sirBinar, cifreleOctetului[biti & 0xFFU].data(), 8);
+    std::memcpy(sirBinar, cifreleOctetului.at(biti & 0xFFU).data(), 8);
 }
 
 }  // namespace binLib_detail

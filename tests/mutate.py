@@ -39,7 +39,7 @@ M = Mutant
 MUTANTS = [
     # binLib.h: the digit table
     M(BINLIB, "bitiInt = 32;", "bitiInt = 33;"),
-    M(BINLIB, "tabel[octet][7 - bit]", "tabel[octet][bit]"),
+    M(BINLIB, "tabel.at(octet).at(7 - bit)", "tabel.at(octet).at(bit)"),
     M(BINLIB, "& 1U) != 0 ? '1' : '0'", "& 1U) == 0 ? '1' : '0'"),
     M(BINLIB, "bit < 8;", "bit < 7;"),
     M(BINLIB, "octet < tabel.size();", "octet < tabel.size() - 1;"),
