@@ -3,8 +3,8 @@
 elsewhere and runs the programs from there, so that the archive is shown
 to work on its own, with nothing from the build tree.
 
-    archive.py --build DIR [--cpack CPACK] [--exe-suffix .exe] [--line-end lf|crlf]
-               [-- EMULATOR...]
+    archive.py --build DIR --readme-at PATH [--cpack CPACK] [--exe-suffix .exe]
+               [--line-end lf|crlf] [-- EMULATOR...]
 """
 
 from __future__ import annotations
@@ -29,7 +29,12 @@ def unpack(archive: Path, into: Path) -> Path:
             z.extractall(into)
     else:
         with tarfile.open(archive) as t:
-            t.extractall(into)
+            # The "data" filter refuses links and paths out of the folder;
+            # Pythons older than 3.12 may lack it.
+            if hasattr(tarfile, "data_filter"):
+                t.extractall(into, filter="data")
+            else:
+                t.extractall(into)
     (top,) = into.iterdir()  # the archive holds one top-level folder
     return top
 
@@ -37,6 +42,7 @@ def unpack(archive: Path, into: Path) -> Path:
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, required=True)
+    parser.add_argument("--readme-at", required=True, help="where the README must be, in the folder")
     parser.add_argument("--cpack", default="cpack")
     parser.add_argument("--exe-suffix", default="")
     parser.add_argument("--line-end", choices=("lf", "crlf"), default="lf")
@@ -59,8 +65,11 @@ def main() -> int:
         print(f"unpacked {archives[0].name}")
 
         faults = []
-        if not list(top.rglob("README.md")):
-            faults.append("no README.md in the archive")
+        name = archives[0].name.removesuffix(".zip").removesuffix(".tar.gz")
+        if top.name != name:
+            faults.append(f"the archive unpacks into {top.name}/, not {name}/")
+        if not (top / options.readme_at).is_file():
+            faults.append(f"no {options.readme_at} in the archive")
         for program, table in TABLES_TO_RUN.items():
             path = top / "bin" / (program + options.exe_suffix)
             if not path.is_file():

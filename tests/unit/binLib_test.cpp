@@ -188,9 +188,13 @@ TEST_F(DecToNBinAllocation, RejectsANegativeWidthBeforeAllocating)
 
 TEST_F(DecToNBinAllocation, ReportsAnExhaustedHeapAtTheLargestWidth)
 {
-    // INT_MAX + 1 characters, asked for without overflow; the heap says no.
+    // INT_MAX + 1 characters, asked for without overflow even where size_t
+    // has 32 bits; the heap says no. The width is read at run time, so that
+    // the compiler does not fold it into the allocation and warn about an
+    // object larger than a 32-bit machine allows, which is never made.
     g_failAbove = 1U << 20U;
-    EXPECT_THROW((void)decToNBin(1, INT_MAX), std::bad_alloc);
+    const volatile int largest = INT_MAX;
+    EXPECT_THROW((void)decToNBin(1, largest), std::bad_alloc);
     EXPECT_EQ(g_lastSize, static_cast<std::size_t>(INT_MAX) + 1);
 }
 
