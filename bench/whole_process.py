@@ -103,7 +103,7 @@ def main() -> int:
                   f" {static:>9,} {ours / static:>6.2f}"
                   f" {peak_kib(program, stdin):>9,} {dynamic_kib:>10,} {static_kib:>9,}")
         ratio = counts[("maxpow", "3 2147483647")] / counts[("maxpow", "3 4")]
-        print(f"\nmaxpow '3 2147483647' costs {ratio:.4f} times '3 4'")
+        print(f"\nmaxpow on the input '3 2147483647' costs {ratio:.4f} times the input '3 4'")
     return 0
 
 
