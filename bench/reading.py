@@ -26,6 +26,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 from programs import PROMPT  # noqa: E402
+from whole_process import build_reference, peak_kib  # noqa: E402
 
 SCANF_SOURCE = f"""#include <stdio.h>
 int main(void)
@@ -67,17 +68,6 @@ def cpu_seconds(program: Path, stdin: Path, cpu: int) -> float:
     return usage.ru_utime + usage.ru_stime
 
 
-def peak_kib(program: Path, stdin: Path) -> int:
-    """Peak resident memory of one run. GNU time forks from a small process:
-    a child of this Python process would carry Python's pages in its peak."""
-    with stdin.open("rb") as source:
-        result = subprocess.run(
-            ["/usr/bin/time", "-f", "%M", str(program)],
-            stdin=source, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True,
-        )
-    return int(result.stderr.split()[-1])
-
-
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", type=Path, default=Path("build/release"))
@@ -93,10 +83,9 @@ def main() -> int:
 
     with tempfile.TemporaryDirectory() as scratch:
         folder = Path(scratch)
-        (folder / "scanf.c").write_text(SCANF_SOURCE)
         # Linked statically, as the release programs are.
-        subprocess.run(["cc", "-O2", "-static", str(folder / "scanf.c"), "-o", str(folder / "scanf")], check=True)
-        programs = {"maxpow": options.build / "maxpow", "scanf": folder / "scanf"}
+        scanf = build_reference(folder, "scanf", SCANF_SOURCE, static=True)
+        programs = {"maxpow": options.build / "maxpow", "scanf": scanf}
         programs.update(dict(item.split("=", 1) for item in options.also))
         inputs = write_inputs(folder, options.megabytes, options.zeros)
 
@@ -108,10 +97,10 @@ def main() -> int:
                 random.shuffle(order)
                 for name in order:
                     times[name].append(cpu_seconds(Path(programs[name]), stdin, options.cpu))
-            scanf = statistics.median(times["scanf"])
+            scanf_median = statistics.median(times["scanf"])
             for name in programs:
                 median = statistics.median(times[name])
-                print(f"{label:<28} {name:<16} {median:>14.3f} {median / scanf:>8.2f} {peak_kib(Path(programs[name]), stdin):>9,}")
+                print(f"{label:<28} {name:<16} {median:>14.3f} {median / scanf_median:>8.2f} {peak_kib(Path(programs[name]), stdin):>9,}")
     return 0
 
 

@@ -53,16 +53,20 @@ def instructions(program: Path, stdin: bytes, scratch: Path) -> int:
     return int(match.group(1))
 
 
-def peak_kib(program: Path, stdin: bytes) -> int:
-    """Peak resident memory of one run. GNU time forks from a small process,
-    so the figure is not inflated by the pages of this Python process."""
-    result = subprocess.run(
-        ["/usr/bin/time", "-f", "%M", str(program)],
-        input=stdin,
-        stdout=subprocess.DEVNULL,
-        stderr=subprocess.PIPE,
-        check=True,
-    )
+def peak_kib(program: Path, stdin: bytes | Path) -> int:
+    """Peak resident memory of one run, its input given as bytes or as a
+    file. GNU time forks from a small process, so the figure is not inflated
+    by the pages of this Python process."""
+    command = ["/usr/bin/time", "-f", "%M", str(program)]
+    if isinstance(stdin, Path):
+        with stdin.open("rb") as source:
+            result = subprocess.run(
+                command, stdin=source, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True
+            )
+    else:
+        result = subprocess.run(
+            command, input=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True
+        )
     return int(result.stderr.split()[-1])
 
 

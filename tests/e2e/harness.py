@@ -19,6 +19,7 @@ import sys
 import tempfile
 import threading
 import time
+from dataclasses import dataclass, field
 
 from cases import TABLES, Case
 
@@ -33,10 +34,12 @@ def expected_bytes(text: str, line_end: str) -> bytes:
     return data.replace(b"\n", b"\r\n") if line_end == "crlf" else data
 
 
+@dataclass
 class Outcome:
-    def __init__(self, status: int, out: bytes, err: bytes, faults: list[str] | None = None):
-        self.status, self.out, self.err = status, out, err
-        self.faults = faults or []
+    status: int
+    out: bytes
+    err: bytes
+    faults: list[str] = field(default_factory=list)
 
 
 def run_closed(command: list[str], case: Case) -> Outcome:
