@@ -2,8 +2,9 @@
 #   cmake -DMODE=M -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK=... -DPREFIX=...
 #         -DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=... [-DPKG_CONFIG=...] -P check.cmake
 # M is install (the build tree into PREFIX, a fixture for the others),
-# find_package, add_subdirectory, pkg-config, or too-new (find_package
-# asking for 2.0 must fail). Each run starts from an empty WORK.
+# find_package, add_subdirectory, pkg-config, too-new (find_package
+# asking for 2.0 must fail), or readme (the README shows main.cpp as it
+# is). Each run starts from an empty WORK.
 cmake_minimum_required(VERSION 3.22)
 
 set(consumer "${CMAKE_CURRENT_LIST_DIR}")
@@ -121,6 +122,14 @@ elseif(MODE STREQUAL "too-new")
         message(FATAL_ERROR "find_package(bitdemo-maxpow 2.0) did not fail as it should:\n${out}")
     endif()
     message(STATUS "find_package(bitdemo-maxpow 2.0) fails")
+elseif(MODE STREQUAL "readme")
+    file(READ "${SOURCE_DIR}/README.md" readme)
+    file(READ "${consumer}/main.cpp" program)
+    string(FIND "${readme}" "\n```cpp\n${program}```\n" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "README.md does not show tests/consumer/main.cpp as it is")
+    endif()
+    message(STATUS "README.md shows tests/consumer/main.cpp")
 else()
     message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()
