@@ -55,8 +55,8 @@ MUTANTS = [
     # binLib.h: decToNBin
     M(BINLIB, "if (N < 0) {", "if (N <= 0) {"),
     M(BINLIB, "if (N < 0) {", "if (N < -1) {"),
-    M(BINLIB, "(nrBiti + 1)", "(nrBiti + 2)"),
-    M(BINLIB, "(nrBiti + 1)", "(nrBiti)"),
+    M(BINLIB, "[nrBiti + 1]", "[nrBiti + 2]"),
+    M(BINLIB, "[nrBiti + 1]", "[nrBiti]"),
     M(BINLIB, "octet < bitiInt / 8;", "octet < bitiInt / 8 - 1;"),
     M(BINLIB, "biti >> (24U - 8U * octet)", "biti >> (16U - 8U * octet)"),
     M(BINLIB, "biti >> (24U - 8U * octet)", "biti >> (24U - 7U * octet)"),
@@ -86,6 +86,8 @@ MUTANTS = [
       "on a file or pipe the 42 bytes wait in the buffer, so the final flush is the only write;"
       " a terminal that fails a write (hung up) fails the final flush too"),
     M(BITDEMO, "    return 0;\n}", "    return 1;\n}"),
+    # citireLib.h: its interface
+    M(CITIRE, "[[nodiscard]] inline NumarCitit", "inline NumarCitit"),
     # citireLib.h: white space and digits
     M(CITIRE, "c == ' ' ||", "c == '_' ||"),
     M(CITIRE, "c >= '\\t' && c <= '\\r'", "c > '\\t' && c <= '\\r'"),
