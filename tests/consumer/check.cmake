@@ -75,6 +75,7 @@ if(MODE STREQUAL "install")
     if(NOT PACKAGE_VERSION_COMPATIBLE OR PACKAGE_VERSION_UNSUITABLE)
         message(FATAL_ERROR "a 32-bit consumer asking for 1.0 is refused")
     endif()
+    message(STATUS "installed in ${PREFIX}, where a 32-bit consumer takes the package")
 elseif(MODE STREQUAL "find_package")
     configure("-DCMAKE_PREFIX_PATH=${PREFIX}")
     # The package found must be the one just installed, not one of the system.
