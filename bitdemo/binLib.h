@@ -6,7 +6,7 @@
 // Both conversions write '0' and '1' digits, most significant first, closed
 // by a zero byte. Digit k from the right is bit k of the value in two's
 // complement, with the sign extended past bit 31: -58 in 8 digits is
-// 11000110, and in 40 digits eight more ones lead. Everything in
+// 11000110, and in 40 digits 34 ones and then 000110. Everything in
 // binLib_detail is internal.
 
 #include <algorithm>
