@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Packs the build with CPack into a scratch folder, unpacks the archive
 elsewhere and runs the programs from there, so that the archive is shown
 to work on its own, with nothing from the build tree.
