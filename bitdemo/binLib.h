@@ -2,10 +2,13 @@
 #ifndef BINLIB_H_
 #define BINLIB_H_
 
-// Fixed-width binary digit strings: most significant digit first, closed by
-// a zero byte. Digit k from the right is bit k of the value in two's
-// complement, with the sign extended past bit 31, so negative values come
-// out as their two's-complement pattern instead of stray characters.
+// Fixed-width binary digit strings, C++20, header only.
+//
+// Both conversions write '0' and '1' digits, most significant first, closed
+// by a zero byte. Digit k from the right is bit k of the value in two's
+// complement, with the sign extended past bit 31: -58 in 8 digits is
+// 11000110, and in 40 digits eight more ones lead. Everything in
+// binLib_detail is internal.
 
 #include <algorithm>
 #include <array>
@@ -16,6 +19,18 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+
+// Writes the low 8 bits of `decNumber` and the zero byte into the 9
+// characters the caller lends, and returns their address. Takes a char[9]
+// or std::array<char, 9>; a shorter array does not compile, and a longer
+// buffer is lent as `std::span(buffer).first<9>()`. Throws nothing.
+inline char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept;
+
+// Returns a new string of the `N` lowest bits of `decNumber` (N + 1
+// characters with the zero byte). N may be 0, an empty string, or above 32,
+// where the sign is repeated. Throws std::invalid_argument when N is
+// negative, and std::bad_alloc when the heap cannot supply N + 1 characters.
+[[nodiscard]] inline std::unique_ptr<char[]> decToNBin(int decNumber, int N);
 
 namespace binLib_detail {
 
@@ -43,10 +58,6 @@ inline void scrieOctet(std::uint32_t biti, char* sirBinar) noexcept
 
 }  // namespace binLib_detail
 
-// Writes the low 8 bits of `decNumber` and a terminator into the 9 characters
-// the caller lends, and returns their address. The fixed extent makes the
-// compiler reject a shorter array; a longer buffer is lent as
-// `std::span(buffer).first<9>()`.
 inline char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept
 {
     binLib_detail::scrieOctet(static_cast<std::uint32_t>(decNumber), sirBinar.data());
@@ -54,10 +65,7 @@ inline char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept
     return sirBinar.data();
 }
 
-// Returns a fresh heap string of the `N` lowest bits of `decNumber`. Throws
-// std::invalid_argument for a negative width and std::bad_alloc when the
-// heap cannot supply N + 1 characters.
-[[nodiscard]] inline std::unique_ptr<char[]> decToNBin(int decNumber, int N)
+inline std::unique_ptr<char[]> decToNBin(int decNumber, int N)
 {
     using binLib_detail::bitiInt;
     if (N < 0) {
@@ -65,7 +73,10 @@ inline char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept
     }
     // size_t holds INT_MAX + 1, so the size cannot overflow.
     const auto nrBiti = static_cast<std::size_t>(N);
-    auto p_sirBinar = std::make_unique_for_overwrite<char[]>(nrBiti + 1);
+    // What make_unique_for_overwrite does inside (libc++ has it only from
+    // 16): every character is written below, so none is zeroed first,
+    // as std::make_unique would.
+    auto p_sirBinar = std::unique_ptr<char[]>(new char[nrBiti + 1]);
 
     // All 32 digits of the value, of which the width takes the rightmost.
     const auto biti = static_cast<std::uint32_t>(decNumber);

@@ -2,25 +2,47 @@
 #ifndef CITIRELIB_H_
 #define CITIRELIB_H_
 
-// Reading of decimal integers from a console stream, accepting exactly what
-// the "%d" conversion accepts but with a range check of its own, so that the
-// answer is the same with every C library.
+// Reading of decimal integers from a C stream, C++17, header only.
+//
+// citesteNumar accepts exactly what the "%d" conversion of scanf accepts,
+// but checks the range itself, so the answer is the same with every C
+// library: white space (blank, \t \n \v \f \r) is skipped, then come an
+// optional + or - and one or more decimal digits. The first character
+// after the digits is pushed back unread (ungetc), and nothing beyond it
+// is read, so an interactive caller gets its answer as soon as the number
+// ends. It throws nothing. Everything in citire_detail is internal.
+//
+// It holds the stream's lock (flockfile, or _lock_file on Windows) while
+// one number is read, so it needs POSIX or the Windows C runtime.
 
 #include <cstdint>
 #include <cstdio>
 
+// How a reading ended. Only `ok` carries a value.
 enum class StareCitire {
     ok,
-    sfarsit,            // the input ended before a number began
-    faraCifre,          // something other than a digit stood where one was due
-    inAfaraDomeniului,  // the number does not fit in an int
-    eroare,             // the stream reported a read error
+    // The input ended, with nothing but white space, before a number began.
+    sfarsit,
+    // No digit stood where one was due (after a sign, the input may end):
+    // the character found there is pushed back unread, the sign consumed.
+    faraCifre,
+    // The number lies outside -2147483648..2147483647; all its digits are
+    // consumed.
+    inAfaraDomeniului,
+    // The stream reported a read error (ferror), which is not the end of
+    // the input: the stream's error indicator stays set for the caller.
+    eroare,
 };
 
 struct NumarCitit {
     StareCitire stare;
     int valoare;  // 0 unless stare is ok
 };
+
+// Reads one integer from `intrare`, which must be open for reading. The
+// result must be looked at: its state tells a number from the end of the
+// input, a bad number and a read error.
+[[nodiscard]] inline NumarCitit citesteNumar(std::FILE* intrare);
 
 namespace citire_detail {
 
@@ -86,9 +108,6 @@ constexpr bool esteCifra(int c) noexcept
 
 }  // namespace citire_detail
 
-// Skips white space, takes an optional sign and then every digit up to the
-// first other character, which is pushed back unread. Reads no further than
-// that, so an interactive caller gets its answer as soon as the number ends.
 inline NumarCitit citesteNumar(std::FILE* intrare)
 {
     using citire_detail::esteCifra;
