@@ -61,10 +61,11 @@ endif()
 # cmake/cpack-components.cmake; the dev component is there once the
 # library's install rules are.
 get_cmake_property(installed_components COMPONENTS)
-set(CPACK_BITMAX_ARCHIVE_COMPONENTS programs licence)
 set(CPACK_BITMAX_DEB_COMPONENTS programs debian-programs)
+set(CPACK_BITMAX_ONE_PACKAGE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};programs;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};licence;/"
+)
 if(dev IN_LIST installed_components)
-    list(APPEND CPACK_BITMAX_ARCHIVE_COMPONENTS dev)
     list(APPEND CPACK_BITMAX_DEB_COMPONENTS dev debian-dev)
 endif()
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-components.cmake")
