@@ -7,7 +7,7 @@
 # files), and for Debian `debian-programs` and `debian-dev` (each package's
 # copyright and changelog).
 
-option(BITMAX_LINUX_PACKAGES "Install the Debian copyright and changelog files, for the .deb and .rpm" OFF)
+option(BITMAX_LINUX_PACKAGES "Install each Debian package's copyright and changelog (the linux-packages preset)" OFF)
 set(BITMAX_PACKAGE_MAINTAINER
     "bitdemo-maxpow packagers <packagers@bitdemo-maxpow.invalid>"
     CACHE STRING "Who distributes the packages, as Name <address>: set it to your own"
