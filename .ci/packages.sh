@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: MIT
 # Sourced by .ci/run and fuzz/run: installs the Debian packages that are
 # missing, asking apt for its lists only once and only if needed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two conversions beside the floors the hardware allows them (the bare
 // stores and the bare allocation they cannot do without) and beside other
 // ways of writing the same digits: the standard library and fmt.

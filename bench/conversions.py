@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs the conversion benchmarks pinned to one CPU, in random interleaving,
 and prints the median time of each beside the floor of its group.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """CPU time and peak memory of maxpow reading long inputs, beside a C
 program that reads the same two numbers with scanf("%d%d").
 

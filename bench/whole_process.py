@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Whole-process cost of the release programs, in instructions counted by
 valgrind's callgrind (the same count on every run), beside a minimal C
 program that writes the same lines with puts: dynamically linked as the

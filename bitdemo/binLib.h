@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef BINLIB_H_
 #define BINLIB_H_
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a Windows program imports a DLL that not every Windows
 # installation has, which would make it fail to start on a user's machine.
 #   cmake -DOBJDUMP=... -DPROGRAM=... -P CheckImports.cmake

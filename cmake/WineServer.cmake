@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Starts or stops the one Wine server that all the Windows tests share.
 #   cmake -DACTION=start|stop -DWINE=... -DWINEPREFIX=... -P WineServer.cmake
 # A server started by a test would inherit the test's output pipes and make

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules of the headers, all in the `dev` component: the headers
 # under include/, the CMake package and the pkg-config module. Both the
 # package and the module find the headers relative to where they lie, so

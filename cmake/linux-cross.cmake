@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-builds for another Linux machine with Debian's cross compilers
 # (package g++-TRIPLE) and runs the tests under qemu-user. Included by a
 # toolchain file that sets `triple` and CMAKE_SYSTEM_PROCESSOR first.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-builds 64-bit Windows programs with MinGW-w64 (Debian package
 # g++-mingw-w64-x86-64) and runs them under Wine for the tests.
 set(CMAKE_SYSTEM_NAME Windows)

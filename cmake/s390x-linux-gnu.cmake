@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # IBM Z: big-endian, 64-bit
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(triple s390x-linux-gnu)

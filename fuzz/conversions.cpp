@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for bitdemo/binLib.h: each digit string is compared with
 // digits worked out independently from a sign-extended 64-bit copy of the
 // value, and any difference aborts so that libFuzzer keeps the input.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Replays inputs through maxpow and compares its console with a model.
 
     oracle.py PROGRAM DIR...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CITIRELIB_H_
 #define CITIRELIB_H_
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Plants one fault at a time in the product code and runs the dev build's
 tests on it: every planted fault must make the build or a test fail.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds and runs the consumer project one way, as a test:
 #   cmake -DMODE=M -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK=... -DPREFIX=...
 #         -DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=... [-DPKG_CONFIG=...] -P check.cmake

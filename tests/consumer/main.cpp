@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes each integer of standard input in 8 and in 40 binary digits.
 #include <bitdemo/binLib.h>
 #include <maxpow/citireLib.h>

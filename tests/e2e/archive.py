@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Packs the build with CPack into a scratch folder, unpacks the archive
 elsewhere and runs the programs from there, so that the archive is shown
 to work on its own, with nothing from the build tree.
 
-    archive.py --build DIR --readme-at PATH [--cpack CPACK] [--exe-suffix .exe]
+    archive.py --build DIR --readme-at PATH [--holds PATH...] [--cpack CPACK] [--exe-suffix .exe]
                [--line-end lf|crlf] [-- EMULATOR...]
 """
 
@@ -43,6 +44,7 @@ def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, required=True)
     parser.add_argument("--readme-at", required=True, help="where the README must be, in the folder")
+    parser.add_argument("--holds", nargs="+", default=[], help="other files the folder must hold")
     parser.add_argument("--cpack", default="cpack")
     parser.add_argument("--exe-suffix", default="")
     parser.add_argument("--line-end", choices=("lf", "crlf"), default="lf")
@@ -68,8 +70,9 @@ def main() -> int:
         name = archives[0].name.removesuffix(".zip").removesuffix(".tar.gz")
         if top.name != name:
             faults.append(f"the archive unpacks into {top.name}/, not {name}/")
-        if not (top / options.readme_at).is_file():
-            faults.append(f"no {options.readme_at} in the archive")
+        for path in [options.readme_at, *options.holds]:
+            if not (top / path).is_file():
+                faults.append(f"no {path} in the archive")
         for program, table in TABLES_TO_RUN.items():
             path = top / "bin" / (program + options.exe_suffix)
             if not path.is_file():

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Tables of end-to-end cases: what goes into a program's console and what
 must come out, byte for byte, with "\\n" line ends (the harness turns them
 into "\\r\\n" for Windows)."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs a program through its console for each case of a table and checks
 the exact bytes it writes and its exit status.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the two programs write, and the 32-bit arithmetic maxpow must match:
 shared by the end-to-end tests, the fuzzing oracle and the benchmarks."""
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs every console example of the README and compares what a terminal
 would show with the text below its command, byte for byte.
 

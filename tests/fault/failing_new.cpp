@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replaces the array allocator with one that always fails, as an exhausted
 // heap would.
 #include <cstddef>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiles misuse.cpp rightly, which must succeed, then with one misuse,
 # which must fail with the diagnostic that names it:
 #   cmake -DCXX=... -DSTD=c++20 -DINCLUDE=... "-DDEFINES=-DMISUSE=1" -DDIAGNOSTIC=REGEX -P check.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Misuses of the headers that must not compile. With MISUSE undefined, the
 // same code used rightly, which must compile. CITIRE picks the reader.
 #if defined(CITIRE)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bitdemo/binLib.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "maxpow/citireLib.h"
 
 #include <gtest/gtest.h>

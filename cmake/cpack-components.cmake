@@ -1,0 +1,14 @@
+# SPDX-License-Identifier: MIT
+# Read by CPack once per generator: the components each kind of package
+# holds. Debian's are split by group and carry the licence as their
+# copyright file; the RPM and the archives are one package of the programs
+# and the licence (the headers reach developers through the -dev package or
+# an install).
+if(CPACK_GENERATOR STREQUAL "DEB")
+    set(CPACK_COMPONENTS_ALL ${CPACK_BITMAX_DEB_COMPONENTS})
+    # Each package's description carries its own summary line.
+    unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+else()
+    # Installed one after the other into the same tree.
+    set(CPACK_INSTALL_CMAKE_PROJECTS ${CPACK_BITMAX_ONE_PACKAGE_PROJECTS})
+endif()

@@ -1,0 +1,118 @@
+# SPDX-License-Identifier: MIT
+# CPack: the archives (.tar.gz, .zip) of every build, and with
+# BITMAX_LINUX_PACKAGES the Debian and RPM packages as well.
+#
+# Components: `programs` (the programs, their manual pages, the README),
+# `licence` (LICENSE), `dev` (the library's headers and CMake and pkg-config
+# files), and for Debian `debian-programs` and `debian-dev` (each package's
+# copyright and changelog).
+
+option(BITMAX_LINUX_PACKAGES "Install each Debian package's copyright and changelog (the linux-packages preset)" OFF)
+set(BITMAX_PACKAGE_MAINTAINER
+    "bitdemo-maxpow packagers <packagers@bitdemo-maxpow.invalid>"
+    CACHE STRING "Who distributes the packages, as Name <address>: set it to your own"
+)
+
+set(deb_programs_name bitdemo-maxpow)
+set(deb_dev_name libbitdemo-maxpow-dev)
+
+if(BITMAX_LINUX_PACKAGES)
+    # Each package's own doc folder: the DEP-5 copyright and the changelog,
+    # compressed with -n as the manual pages are. The packages are native
+    # (the project packages itself, version without a Debian revision), so
+    # the changelog's name is changelog.gz, not changelog.Debian.gz.
+    configure_file(packaging/changelog.in "${PROJECT_BINARY_DIR}/debian/changelog" @ONLY)
+    set(changelog "${PROJECT_BINARY_DIR}/debian/changelog.gz")
+    add_custom_command(
+        OUTPUT "${changelog}"
+        COMMAND "${BITMAX_GZIP}" -9nkf "${PROJECT_BINARY_DIR}/debian/changelog"
+        DEPENDS "${PROJECT_BINARY_DIR}/debian/changelog"
+        VERBATIM
+    )
+    add_custom_target(bitmax_debian_changelog ALL DEPENDS "${changelog}")
+    foreach(package IN ITEMS programs dev)
+        install(
+            FILES packaging/copyright "${changelog}"
+            DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${deb_${package}_name}"
+            COMPONENT debian-${package}
+        )
+    endforeach()
+endif()
+
+string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" package_platform)
+set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${package_platform}")
+set(CPACK_PACKAGE_VENDOR "bitdemo-maxpow")
+set(CPACK_PACKAGE_CONTACT "${BITMAX_PACKAGE_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# Folders made by the packages are 755 whatever the umask of the build.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
+)
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+else()
+    set(CPACK_GENERATOR TGZ)
+endif()
+
+# Which components each kind of package holds, chosen per generator in
+# cmake/cpack-components.cmake; the dev component is there once the
+# library's install rules are.
+get_cmake_property(installed_components COMPONENTS)
+set(CPACK_BITMAX_DEB_COMPONENTS programs debian-programs)
+set(CPACK_BITMAX_ONE_PACKAGE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};programs;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};licence;/"
+)
+if(dev IN_LIST installed_components)
+    list(APPEND CPACK_BITMAX_DEB_COMPONENTS dev debian-dev)
+endif()
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-components.cmake")
+
+# Debian: one package per group, named and sectioned as Debian's are.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BITMAX_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${deb_programs_name})
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
+    "fixed-width binary digits, and the maximum and power of two integers
+bitdemo writes integers as fixed-width strings of binary digits. maxpow
+asks for two integers and writes the larger one and the first raised to
+the power of the second, wrapping in 32 bits as C's int arithmetic would."
+)
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${deb_dev_name})
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+    "headers of the bitdemo-maxpow conversions and number reading
+The header-only library behind bitdemo and maxpow: integers as
+fixed-width binary digits, and reading an integer as scanf's %d does,
+with its own range check. With its CMake package and pkg-config module."
+)
+include(CPackComponent)
+foreach(component IN ITEMS programs dev)
+    cpack_add_component_group(${component})
+    cpack_add_component(${component} GROUP ${component})
+    cpack_add_component(debian-${component} GROUP ${component})
+endforeach()
+
+# RPM: one package, the programs.
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_NAME ${deb_programs_name})
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP "Applications/System")
+set(CPACK_RPM_PACKAGE_DESCRIPTION
+    "bitdemo writes integers as fixed-width strings of binary digits. maxpow
+asks for two integers and writes the larger one and the first raised to
+the power of the second, wrapping in 32 bits as C's int arithmetic would."
+)
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${BITMAX_PACKAGE_MAINTAINER}")
+# Folders that the system's own packages hold.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
+set(CPACK_RPM_PACKAGE_SUMMARY "Fixed-width binary digits, and the maximum and power of two integers")
+
+include(CPack)
