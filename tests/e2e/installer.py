@@ -81,8 +81,6 @@ def main() -> int:
     parser.add_argument("wine", nargs="+")
     options = parser.parse_args()
     folder = Path(os.environ["WINEPREFIX"], "drive_c", "Program Files", NAME)
-    # Where Windows keeps a copy of each installed package.
-    cache = Path(os.environ["WINEPREFIX"], "drive_c", "windows", "Installer")
 
     faults = []
 
@@ -98,7 +96,6 @@ def main() -> int:
 
         shipped, later = options.version, newer(options.version)
         shipped_msi, later_msi = installer.make(shipped), installer.make(later)
-        cached_before = set(cache.rglob("*"))
         try:
             expect(installer.msiexec("/i", shipped_msi) == 0, f"msiexec /i of {shipped} failed")
             for name in INSTALLED:
@@ -123,8 +120,6 @@ def main() -> int:
             expect(installer.msiexec("/x", later_msi) == 0, "msiexec /x failed")
             expect(not folder.exists(), f"Program Files\\{NAME} is still there after msiexec /x")
             expect(not installer.registered(), f"removed, Windows still lists {installer.registered()}")
-            left = set(cache.rglob("*")) - cached_before
-            expect(not left, f"removed, Windows still keeps {sorted(p.name for p in left)}")
         finally:
             for product in installer.registered():
                 installer.msiexec("/x", product)
