@@ -6,9 +6,12 @@ set(folder "${CPACK_TOPLEVEL_DIRECTORY}")
 file(RELATIVE_PATH stage "${folder}" "${CPACK_TEMPORARY_DIRECTORY}")
 file(COPY_FILE "${CPACK_WIXL_LICENSE}" "${folder}/LICENSE")
 set(msi "${CPACK_PACKAGE_FILE_NAME}.msi")
+# The same version gets the same ProductCode, whoever builds it.
+string(UUID product NAMESPACE "${CPACK_WIXL_UPGRADE_CODE}" NAME "${CPACK_PACKAGE_VERSION}" TYPE SHA1 UPPER)
 execute_process(
     COMMAND "${CPACK_WIXL}" --arch x64 --define "Version=${CPACK_PACKAGE_VERSION}" --define "Stage=${stage}"
-            --define License=LICENSE --output "${msi}" "${CPACK_WIXL_SOURCE}"
+            --define License=LICENSE --define "ProductCode=${product}"
+            --define "UpgradeCode=${CPACK_WIXL_UPGRADE_CODE}" --output "${msi}" "${CPACK_WIXL_SOURCE}"
     WORKING_DIRECTORY "${folder}"
     RESULT_VARIABLE status
 )

@@ -17,4 +17,7 @@ if(BITMAX_MSI)
     set(CPACK_WIXL "${BITMAX_WIXL}")
     set(CPACK_WIXL_SOURCE "${PROJECT_SOURCE_DIR}/packaging/msi/bitdemo-maxpow.wxs")
     set(CPACK_WIXL_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+    # The installer's UpgradeCode, never to change: every version's
+    # ProductCode is derived from it.
+    set(CPACK_WIXL_UPGRADE_CODE D162034D-81F5-4DCA-B50F-FCEE83243C1E)
 endif()

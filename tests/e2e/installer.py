@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Makes the Windows installer twice with CPack, as the shipped version and
-as a newer one, and goes through what a user does with them under Wine:
-install, run the programs from Program Files, upgrade, try to go back,
-remove.
+"""Makes the Windows installer with CPack, as the shipped version (twice)
+and as a newer one, and goes through what a user does with them under
+Wine: install, run the programs from Program Files, install another build
+of the same version, upgrade, try to go back, remove.
 
     installer.py --build DIR --version VERSION [--cpack CPACK] -- WINE
 
@@ -32,9 +32,9 @@ class Installer:
     def __init__(self, wine: list[str], build: Path, cpack: str, scratch: Path):
         self.wine, self.build, self.cpack, self.scratch = wine, build, cpack, scratch
 
-    def make(self, version: str) -> str:
+    def make(self, version: str, build: str = "") -> str:
         """The .msi of this version, as a name in the scratch folder."""
-        out = self.scratch / version
+        out = self.scratch / f"{version}{build}"
         subprocess.run(
             [self.cpack, "--config", str(self.build / "CPackConfig.cmake"), "-G", "External",
              "-B", str(out), "-D", f"CPACK_PACKAGE_VERSION={version}"],
@@ -96,6 +96,7 @@ def main() -> int:
 
         shipped, later = options.version, newer(options.version)
         shipped_msi, later_msi = installer.make(shipped), installer.make(later)
+        rebuilt_msi = installer.make(shipped, "-rebuilt")
         try:
             expect(installer.msiexec("/i", shipped_msi) == 0, f"msiexec /i of {shipped} failed")
             for name in INSTALLED:
@@ -107,6 +108,11 @@ def main() -> int:
                 for case in TABLES[table]() if path.is_file() else ():
                     for fault in check(options.wine + [str(path)], case, "crlf"):
                         faults.append(f"{program} in Program Files, {case.name}: {fault}")
+
+            # Another build of the same version: at most one of them installed.
+            installer.msiexec("/i", rebuilt_msi)
+            expect(list(installer.registered().values()) == [shipped],
+                   f"after a rebuild of {shipped}, Windows lists {installer.registered()}")
 
             expect(installer.msiexec("/i", later_msi) == 0, f"msiexec /i of {later} failed")
             expect(list(installer.registered().values()) == [later],
