@@ -29,6 +29,9 @@ class Case:
     stdout_file: str | None = None  # output to this file, not checked
     stdout_closed_pipe: bool = False  # output to a pipe nobody reads
     stdout_limit: int | None = None  # output to a file that takes this many bytes
+    # Beyond that limit: killed by SIGXFSZ, as under a shell's "ulimit -f",
+    # instead of a write that fails.
+    stdout_limit_kills: bool = False
 
     @property
     def keep_stdin_open(self) -> bool:
@@ -74,6 +77,12 @@ def bitdemo_posix() -> Iterator[Case]:
         stdout_closed_pipe=True,
         status=-signal.SIGPIPE,
     )
+    yield Case(
+        "ended by SIGXFSZ, as Unix tools are, beyond the file-size limit",
+        stdout_limit=0,
+        stdout_limit_kills=True,
+        status=-signal.SIGXFSZ,
+    )
 
 
 def bitdemo_windows() -> Iterator[Case]:
@@ -110,8 +119,8 @@ def maxpow_dialogue() -> Iterator[Case]:
         (2, 32, 0),
         (10, 10, 1410065408),
     ]
-    for a, b, power in table:
-        yield Case(f"{a} {b}", answer(a, b, power), stdin=f"{a} {b}\n")
+    for a, b, expected in table:
+        yield Case(f"{a} {b}", answer(a, b, expected), stdin=f"{a} {b}\n")
     for a, b in ((-3, -7), (2, -1)):
         yield Case(
             f"{a} {b}: negative exponent, no power line",
@@ -123,7 +132,7 @@ def maxpow_dialogue() -> Iterator[Case]:
     yield Case("Windows line ends in the input", answer(3, 4, 81), stdin="3\r\n4\r\n")
     yield Case("no line end after the second number", answer(3, 4, 81), stdin="3 4")
     yield Case("signs and glued numbers", answer(-7, 2, 49), stdin="-7+2")
-    yield Case("text after the second number is not read", answer(3, 4, 81), stdin="3 4abc\n")
+    yield Case("text after the second number is ignored", answer(3, 4, 81), stdin="3 4abc\n")
     yield Case("extremes of the range", answer(INT_MIN, INT_MAX, 0), stdin=f"{INT_MIN} {INT_MAX}\n")
     yield Case("ignores arguments", answer(3, 4, 81), stdin="3 4\n", args=("5", "6", "--help"))
 
@@ -224,6 +233,16 @@ def maxpow_posix() -> Iterator[Case]:
         stdout_closed_pipe=True,
         status=-signal.SIGPIPE,
     )
+    yield Case(
+        "ended by SIGXFSZ, as Unix tools are, beyond the file-size limit",
+        stdin="3 4\n",
+        stdout_limit=0,
+        stdout_limit_kills=True,
+        status=-signal.SIGXFSZ,
+    )
+    # On Linux a Ctrl-Z byte is a character like any other; on Windows it
+    # ends the input (see maxpow_windows).
+    yield bad_input("a Ctrl-Z byte is no digit", "3\x1a4\n", "al doilea numar nu este un numar intreg zecimal")
 
 
 def maxpow_windows() -> Iterator[Case]:
@@ -234,6 +253,8 @@ def maxpow_windows() -> Iterator[Case]:
         stderr="maxpow: iesirea nu a putut fi scrisa\n",
         status=3,
     )
+    # Text mode: a Ctrl-Z byte ends the input, even from a pipe.
+    yield bad_input("a Ctrl-Z byte ends the input", "3\x1a4\n", "intrarea s-a terminat inainte de al doilea numar")
 
 
 TABLES: dict[str, Callable[[], Iterator[Case]]] = {

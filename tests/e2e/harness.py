@@ -61,8 +61,9 @@ def run_closed(command: list[str], case: Case) -> Outcome:
         if case.stdin_closed:
             os.close(0)
         if case.stdout_limit is not None:
-            # Writes past the limit fail with EFBIG instead of killing.
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            if not case.stdout_limit_kills:
+                # Writes past the limit fail with EFBIG instead of killing.
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (case.stdout_limit, case.stdout_limit))
 
     try:

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Makes the Windows installer with CPack, as the shipped version (twice)
+and as a newer one, and goes through what a user does with them under
+Wine: install, run the programs from Program Files, install another build
+of the same version, upgrade, try to go back, remove.
+
+    installer.py --build DIR --version VERSION [--cpack CPACK] -- WINE
+
+WINEPREFIX names the Wine prefix to install into.
+"""
+
+from __future__ import annotations
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+from cases import TABLES
+from harness import check
+
+NAME = "bitdemo-maxpow"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+TABLES_TO_RUN = {"bitdemo": "bitdemo", "maxpow": "maxpow-dialogue"}
+INSTALLED = ("README.md", "LICENSE.txt", "bin/bitdemo.exe", "bin/maxpow.exe")
+
+
+class Installer:
+    def __init__(self, wine: list[str], build: Path, cpack: str, scratch: Path):
+        self.wine, self.build, self.cpack, self.scratch = wine, build, cpack, scratch
+
+    def make(self, version: str, build: str = "") -> str:
+        """The .msi of this version, as a name in the scratch folder."""
+        out = self.scratch / f"{version}{build}"
+        subprocess.run(
+            [self.cpack, "--config", str(self.build / "CPackConfig.cmake"), "-G", "External",
+             "-B", str(out), "-D", f"CPACK_PACKAGE_VERSION={version}"],
+            check=True,
+            stdout=subprocess.DEVNULL,
+        )
+        (msi,) = out.glob("*.msi")
+        # msiexec would take a Unix path for a switch: give it one relative
+        # to the folder it runs in.
+        return str(msi.relative_to(self.scratch))
+
+    def msiexec(self, *arguments: str) -> int:
+        return subprocess.run(
+            self.wine + ["msiexec", *arguments, "/qn"], cwd=self.scratch, stdin=subprocess.DEVNULL
+        ).returncode
+
+    def registered(self) -> dict[str, str]:
+        """The product codes under which Windows lists the project as
+        installed, each with its version."""
+        listing = subprocess.run(
+            self.wine + ["reg", "query", UNINSTALL_KEY, "/s"],
+            capture_output=True, text=True, errors="replace", check=True,
+        ).stdout
+        products = {}
+        for entry in re.split(r"\r?\n(?=HKEY_)", listing.strip()):
+            key, *lines = entry.splitlines() or [""]
+            fields = (line.split(maxsplit=2) for line in lines)  # name, type, value
+            values = {f[0]: f[2] for f in fields if len(f) == 3}
+            if values.get("DisplayName") == NAME:
+                products[key.split("\\")[-1]] = values.get("DisplayVersion", "")
+        return products
+
+
+def newer(version: str) -> str:
+    parts = version.split(".")
+    return ".".join(parts[:-1] + [str(int(parts[-1]) + 1)])
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", type=Path, required=True)
+    parser.add_argument("--cpack", default="cpack")
+    parser.add_argument("--version", required=True, help="the project's version")
+    parser.add_argument("wine", nargs="+")
+    options = parser.parse_args()
+    folder = Path(os.environ["WINEPREFIX"], "drive_c", "Program Files", NAME)
+
+    faults = []
+
+    def expect(condition: bool, fault: str) -> None:
+        if not condition:
+            faults.append(fault)
+
+    with tempfile.TemporaryDirectory() as scratch:
+        installer = Installer(options.wine, options.build, options.cpack, Path(scratch))
+        # What an earlier run that failed half-way may have left.
+        for product in installer.registered():
+            installer.msiexec("/x", product)
+
+        shipped, later = options.version, newer(options.version)
+        shipped_msi, later_msi = installer.make(shipped), installer.make(later)
+        rebuilt_msi = installer.make(shipped, "-rebuilt")
+        try:
+            expect(installer.msiexec("/i", shipped_msi) == 0, f"msiexec /i of {shipped} failed")
+            for name in INSTALLED:
+                expect((folder / name).is_file(), f"no Program Files\\{NAME}\\{name} after installing")
+            expect(list(installer.registered().values()) == [shipped],
+                   f"installed, Windows lists {installer.registered()}, not {shipped} alone")
+            for program, table in TABLES_TO_RUN.items():
+                path = folder / "bin" / f"{program}.exe"
+                for case in TABLES[table]() if path.is_file() else ():
+                    for fault in check(options.wine + [str(path)], case, "crlf"):
+                        faults.append(f"{program} in Program Files, {case.name}: {fault}")
+
+            # Another build of the same version: at most one of them installed.
+            installer.msiexec("/i", rebuilt_msi)
+            expect(list(installer.registered().values()) == [shipped],
+                   f"after a rebuild of {shipped}, Windows lists {installer.registered()}")
+
+            expect(installer.msiexec("/i", later_msi) == 0, f"msiexec /i of {later} failed")
+            expect(list(installer.registered().values()) == [later],
+                   f"after the upgrade Windows lists {installer.registered()}, not {later} alone")
+            expect(all((folder / name).is_file() for name in INSTALLED), "files missing after the upgrade")
+
+            expect(installer.msiexec("/i", shipped_msi) != 0, f"{shipped} installed over {later}")
+            expect(list(installer.registered().values()) == [later],
+                   f"after going back Windows lists {installer.registered()}, not {later} alone")
+
+            expect(installer.msiexec("/x", later_msi) == 0, "msiexec /x failed")
+            expect(not folder.exists(), f"Program Files\\{NAME} is still there after msiexec /x")
+            expect(not installer.registered(), f"removed, Windows still lists {installer.registered()}")
+        finally:
+            for product in installer.registered():
+                installer.msiexec("/x", product)
+
+    for fault in faults:
+        print(f"FAIL {fault}")
+    print("installed, ran, upgraded and removed" if not faults else f"{len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.stdout.reconfigure(line_buffering=True)
+    sys.exit(main())
