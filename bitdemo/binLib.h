@@ -64,7 +64,10 @@ inline char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept
     }
     // size_t holds INT_MAX + 1, so the size cannot overflow.
     const auto nrBiti = static_cast<std::size_t>(N);
-    auto p_sirBinar = std::make_unique_for_overwrite<char[]>(nrBiti + 1);
+    // What make_unique_for_overwrite does inside (libc++ has it only from
+    // 16): every character is written below, so none is zeroed first,
+    // as std::make_unique would.
+    auto p_sirBinar = std::unique_ptr<char[]>(new char[nrBiti + 1]);
 
     // All 32 digits of the value, of which the width takes the rightmost.
     const auto biti = static_cast<std::uint32_t>(decNumber);
