@@ -15,6 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The target's own loader and libraries, for whatever is not linked
 # statically.
 find_program(BITMAX_QEMU NAMES qemu-${qemu_name}-static qemu-${qemu_name})
-if(BITMAX_QEMU)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${BITMAX_QEMU};-L;/usr/${triple}")
+if(NOT BITMAX_QEMU)
+    message(FATAL_ERROR "The tests run under qemu-${qemu_name}, which was not found: install it (Debian, Ubuntu: qemu-user)")
 endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR "${BITMAX_QEMU};-L;/usr/${triple}")
