@@ -16,6 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # statically.
 find_program(BITMAX_QEMU NAMES qemu-${qemu_name}-static qemu-${qemu_name})
 if(NOT BITMAX_QEMU)
-    message(FATAL_ERROR "The tests run under qemu-${qemu_name}, which was not found: install it (Debian, Ubuntu: qemu-user)")
+    message(FATAL_ERROR "The tests need qemu-${qemu_name}: install the package qemu-user")
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR "${BITMAX_QEMU};-L;/usr/${triple}")

@@ -18,6 +18,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Without Wine every test would fail, one by one, long after configure.
 find_program(BITMAX_WINE NAMES wine64 wine)
 if(NOT BITMAX_WINE)
-    message(FATAL_ERROR "The Windows tests run under Wine, which was not found: install it (Debian, Ubuntu: wine)")
+    message(FATAL_ERROR "The tests need Wine: install the package wine")
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR "${BITMAX_WINE}")
