@@ -62,11 +62,13 @@ standard_library() {
     local compiler=$1
     shift
     echo '#include <version>' | "$compiler" -std=c++20 "$@" -dM -E -x c++ - |
-        awk '$2 == "_LIBCPP_VERSION" { print "libc++ " int($3 / 1000) }
+        awk '$2 == "_LIBCPP_VERSION" { print "libc++ " int($3 / ($3 >= 100000 ? 10000 : 1000)) }
              $2 == "_GLIBCXX_RELEASE" { print "libstdc++ " $3 }'
 }
 
-# Configures, builds and tests one cell; its output goes to its log.
+# Configures, builds and tests one cell; its output goes to its log. The
+# archive test checks the install rules and CPack, not the compiler, and
+# runs in the dev step already.
 run_cell() {
     local name=$1 compiler=$2 c_compiler=$3 libcxx=$4
     local dir=$root/$name
@@ -82,11 +84,11 @@ run_cell() {
             -D "CMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -L$llvm/lib -Wl,-rpath,$llvm/lib -Wno-unused-command-line-argument")
     fi
     library[$name]=$(standard_library "$compiler" "${flags[@]}")
-    version[$name]=$("$compiler" -dumpversion)
+    version[$name]=$("$compiler" -dumpfullversion 2>/dev/null) || version[$name]=$("$compiler" -dumpversion)
     mkdir -p "$dir"
     cmake --preset dev -B "$dir" --fresh "${options[@]}" &&
         cmake --build "$dir" &&
-        ctest --test-dir "$dir" --output-on-failure --no-tests=error -j2
+        ctest --test-dir "$dir" --output-on-failure --no-tests=error -j2 -E '^package\.'
 }
 
 declare -A library version result seconds
