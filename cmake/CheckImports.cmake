@@ -2,7 +2,7 @@
 # Fails when a Windows program imports a DLL that not every Windows
 # installation has, which would make it fail to start on a user's machine.
 #   cmake -DOBJDUMP=... -DPROGRAM=... -P CheckImports.cmake
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.22)
 
 set(allowed kernel32.dll msvcrt.dll)
 

@@ -4,7 +4,7 @@
 # A server started by a test would inherit the test's output pipes and make
 # every case wait for it to time out; one started here, detached from all
 # pipes, serves every test and is stopped by the cleanup test.
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.22)
 
 set(ENV{WINEPREFIX} "${WINEPREFIX}")
 set(ENV{WINEDEBUG} "-all")

@@ -16,6 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The target's own loader and libraries, for whatever is not linked
 # statically.
 find_program(BITMAX_QEMU NAMES qemu-${qemu_name}-static qemu-${qemu_name})
-if(BITMAX_QEMU)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${BITMAX_QEMU};-L;/usr/${triple}")
+if(NOT BITMAX_QEMU)
+    message(FATAL_ERROR "The tests need qemu-${qemu_name}: install the package qemu-user")
 endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR "${BITMAX_QEMU};-L;/usr/${triple}")

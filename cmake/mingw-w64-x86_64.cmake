@@ -16,7 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Without Wine every test would fail, one by one, long after configure.
 find_program(BITMAX_WINE NAMES wine64 wine)
-if(BITMAX_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${BITMAX_WINE}")
+if(NOT BITMAX_WINE)
+    message(FATAL_ERROR "The tests need Wine: install the package wine")
 endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR "${BITMAX_WINE}")
