@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the programs and dev workflows with the newest CMake 4.x, so that
 # what a newer CMake deprecates shows here first. Any deprecation warning
 # fails the run. CMake comes from npm (Node.js's own npm: Debian's npm

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The dev tests, every warning an error, with each compiler and standard
 # library the project supports: one build per cell in build/matrix/CELL,
 # then a table of results and times. Any failing cell fails the run.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack's External generator (cmake/WindowsInstaller.cmake): makes
 # the .msi with wixl from the install tree CPack has just staged.
 # wixl finds no file by an absolute path, so it runs in CPack's folder for

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows installer: beside the .zip, CPack stages the install tree and
 # cmake/CPackWixl.cmake turns it into an .msi with wixl (Debian: wixl).
 option(BITMAX_MSI "Make the .msi installer with wixl beside the .zip" ON)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Makes the Windows installer with CPack, as the shipped version (twice)
 and as a newer one, and goes through what a user does with them under
 Wine: install, run the programs from Program Files, install another build
