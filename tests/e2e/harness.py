@@ -1,8 +1,9 @@
-#!/usr/bin/env python3
 """Runs a program through its console for each case of a table and checks
 the exact bytes it writes and its exit status.
 
-    harness.py --table NAME [--line-end lf|crlf] -- [EMULATOR...] PROGRAM
+    python3 -m tests.e2e.harness --table NAME [--line-end lf|crlf] -- [EMULATOR...] PROGRAM
+
+run from the top of the source tree, as every script that shares a module.
 
 With --line-end crlf every "\\n" of the expected output must come out as
 "\\r\\n", as a Windows console program in text mode writes it.
@@ -21,7 +22,7 @@ import threading
 import time
 from dataclasses import dataclass, field
 
-from cases import TABLES, Case
+from tests.e2e.cases import TABLES, Case
 
 TIMEOUT_SECONDS = 60.0
 # Pause between the chunks of an interactive case, so that each arrives in

@@ -1,0 +1,1 @@
+"""Benchmark scripts, run as modules from the top of the source tree."""

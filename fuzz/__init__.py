@@ -1,0 +1,1 @@
+"""Fuzzing scripts, run as modules from the top of the source tree."""

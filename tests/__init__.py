@@ -1,0 +1,1 @@
+"""The project's tests; tests.e2e is shared with the benchmarks and fuzzing."""

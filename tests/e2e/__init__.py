@@ -1,0 +1,1 @@
+"""End-to-end tests: the programs run through their console."""
