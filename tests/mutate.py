@@ -3,9 +3,9 @@
 scratch copy of the tree and runs the dev build's tests on it: every fault
 must make the build or a test fail, unless it is listed as equivalent.
 
-    tests/mutate.py [--only TEXT] [--jobs N]   the whole pass
-    tests/mutate.py --check                    generate only, no builds
-    tests/mutate.py --list                     print every fault's key
+    tests/mutate.py [--only TEXT]... [--jobs N]   the whole pass, or some faults
+    tests/mutate.py --check                       generate only, no builds
+    tests/mutate.py --list                        print every fault's key
 
 The rules: each comparison, arithmetic, bitwise and logical operator
 swapped for its neighbours and each `!` removed; each condition of an if,
@@ -569,10 +569,18 @@ cmake_language(DEFER CALL bitmax_mutate_pch)
 """
 
 
+# A fault that only writes out of bounds or shifts too far can pass every
+# test and still be a fault: what the plain build misses is tried again in a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer, as the
+# sanitize preset runs the same tests.
+SANITIZERS = "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+
+
 class Pass:
-    def __init__(self, tree: Path, jobs: int, runner: Runner):
+    def __init__(self, tree: Path, jobs: int, runner: Runner, name: str = "dev", flags: str = ""):
         self.tree, self.jobs, self.runner = tree, jobs, runner
-        self.build = tree / "build" / "dev"
+        self.build = tree / "build" / f"mutate-{name}"
+        self.flags = flags
         self.targets_of: dict[str, set[str]] = {}
         self.unit: dict[str, Test] = {}
         self.e2e: list[Test] = []
@@ -586,7 +594,8 @@ class Pass:
         speed = self.tree / "mutate-speed.cmake"
         speed.write_text(SPEED_CMAKE)
         for command in (
-            ["cmake", "--preset", "dev", "-DBITMAX_WARNINGS_AS_ERRORS=OFF", "-DCMAKE_CXX_FLAGS=-Werror=return-type",
+            ["cmake", "--preset", "dev", "-B", str(self.build), "-DBITMAX_WARNINGS_AS_ERRORS=OFF",
+             f"-DCMAKE_CXX_FLAGS=-Werror=return-type {self.flags}", f"-DCMAKE_EXE_LINKER_FLAGS={self.flags}",
              "-DCMAKE_CXX_FLAGS_DEBUG=-O0", f"-DCMAKE_PROJECT_INCLUDE={speed}",
              "-DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST"],
             ["ninja", "-C", str(self.build)],
@@ -685,44 +694,52 @@ def full_pass(source: Path, mutants: list[Mutant], jobs: int) -> int:
     try:
         tree = Path(scratch)
         copy_tree(source, tree)
-        run = Pass(tree, jobs, runner)
-        run.prepare()
-        print(f"unchanged tree built and tested in {time.monotonic() - began:.0f} s;"
-              f" {len(mutants)} faults to plant", flush=True)
-        counts = {"caught": 0, "compiler": 0, "equivalent": 0, "missed": 0}
-        for number, mutant in enumerate(mutants, 1):
-            verdict = run.verdict(mutant)
+        counts = {"caught": 0, "sanitizers": 0, "compiler": 0, "equivalent": 0, "missed": 0}
+        survivors = mutants
+        for name, flags in (("dev", ""), ("sanitize", SANITIZERS)):
+            if not survivors:
+                break
+            run = Pass(tree, jobs, runner, name, flags)
+            run.prepare()
+            print(f"{name}: unchanged tree built and tested in {time.monotonic() - began:.0f} s;"
+                  f" {len(survivors)} faults to plant", flush=True)
+            survivors = [m for m in survivors if not plant(run, m, name, counts)]
+        counts["missed"] = sum(1 for m in survivors if m.key not in EQUIVALENT)
+        counts["equivalent"] = len(survivors) - counts["missed"]
+        for mutant in survivors:
             reason = EQUIVALENT.get(mutant.key)
-            if verdict == "compiler":
-                counts["compiler"] += 1
-                label = "compiler"
-            elif verdict:
-                counts["caught"] += 1
-                label = "caught"
-                if reason:
-                    print(f"  listed as equivalent but caught: {mutant.key}", flush=True)
-            elif reason:
-                counts["equivalent"] += 1
-                label = "equivalent"
-            else:
-                counts["missed"] += 1
-                label = "MISSED"
-            print(f"{number:>4} {label:<10} {mutant.describe()}"
-                  + (f"\n           by {verdict}" if verdict not in ("", "compiler") else "")
-                  + (f"\n           ({reason})" if label == "equivalent" else ""), flush=True)
+            print(f"{'equivalent' if reason else 'MISSED':<10} {mutant.describe()}"
+                  + (f"\n           ({reason})" if reason else ""), flush=True)
     finally:
         runner.end_all()
         shutil.rmtree(scratch, ignore_errors=True)
     minutes = (time.monotonic() - began) / 60
     print(f"\n{len(mutants)} faults planted: {counts['caught']} caught by the tests,"
+          f" {counts['sanitizers']} more by the tests under the sanitizers,"
           f" {counts['compiler']} rejected by the compiler, {counts['equivalent']} equivalent,"
           f" {counts['missed']} missed; {minutes:.1f} minutes")
     return 1 if counts["missed"] else 0
 
 
+def plant(run: Pass, mutant: Mutant, name: str, counts: dict[str, int]) -> bool:
+    """Plants one fault; tells whether the compiler or a test caught it."""
+    verdict = run.verdict(mutant)
+    if verdict == "compiler":
+        counts["compiler"] += 1
+    elif verdict:
+        counts["caught" if name == "dev" else "sanitizers"] += 1
+        if mutant.key in EQUIVALENT:
+            print(f"  listed as equivalent but caught: {mutant.key}", flush=True)
+    label = verdict.split(" ")[0] if verdict else "survives"
+    print(f"{name:<8} {label:<9} {mutant.describe()}"
+          + (f"\n           by {verdict}" if verdict not in ("", "compiler") else ""), flush=True)
+    return bool(verdict)
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--only", default="", help="plant only the faults whose key holds this text")
+    parser.add_argument("--only", action="append", default=[], metavar="TEXT",
+                        help="plant only the faults whose key holds this text (repeatable: any of them)")
     parser.add_argument("--jobs", type=int, default=2, help="tests run side by side (default 2)")
     mode = parser.add_mutually_exclusive_group()
     mode.add_argument("--check", action="store_true", help="generate every fault and check the list of"
@@ -748,7 +765,7 @@ def main() -> int:
         return 1 if stale or doubled else 0
     if stale or doubled:
         return 1
-    chosen = [m for m in mutants if options.only in " ".join(m.key)]
+    chosen = [m for m in mutants if not options.only or any(t in " ".join(m.key) for t in options.only)]
     return full_pass(source, chosen, options.jobs)
 
 
