@@ -37,7 +37,13 @@ from pathlib import Path
 PRODUCT = ("bitdemo/binLib.h", "bitdemo/1.cpp", "maxpow/citireLib.h", "maxpow/1.cpp")
 
 # Faults nobody could observe: (file, rule, line, change) -> why.
-EQUIVALENT: dict[tuple[str, str, str, str], str] = {}
+BINLIB, BITDEMO, CITIRE, MAXPOW = PRODUCT
+EQUIVALENT: dict[tuple[str, str, str, str], str] = {
+    (BINLIB, "literal", "std::array<std::array<char, 8>, 256> tabel{};", "8 -> 9"):
+        "each byte's digits gain a ninth character, which no copy reads",
+    (BINLIB, "literal", "std::array<std::array<char, 8>, 256> tabel{};", "256 -> 257"):
+        "the extra row is never read: the row is chosen by a byte",
+}
 
 # --- a small C++ tokenizer ----------------------------------------------------
 

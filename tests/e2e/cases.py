@@ -27,6 +27,7 @@ class Case:
     stdin_closed: bool = False  # no standard input at all
     stdout_file: str | None = None  # output to this file, not checked
     stdout_closed_pipe: bool = False  # output to a pipe nobody reads
+    stdout_hung_up: bool = False  # output to a terminal whose other end has closed
     stdout_limit: int | None = None  # output to a file that takes this many bytes
 
     @property
@@ -65,6 +66,14 @@ def bitdemo_posix() -> Iterator[Case]:
     yield Case(
         "reports output that cannot be written",
         stdout_file="/dev/full",
+        stderr="bitdemo: iesirea nu a putut fi scrisa\n",
+        status=1,
+    )
+    # On a terminal each line is written as it is put, so the final flush
+    # has nothing left to fail: only the stream's error flag tells.
+    yield Case(
+        "reports a terminal that has hung up",
+        stdout_hung_up=True,
         stderr="bitdemo: iesirea nu a putut fi scrisa\n",
         status=1,
     )

@@ -52,6 +52,10 @@ def run_closed(command: list[str], case: Case) -> Outcome:
         # A pipe whose reader has gone before the program starts.
         reader, stdout = os.pipe()
         os.close(reader)
+    if case.stdout_hung_up:
+        # Every write to a terminal whose other end is closed fails.
+        other_end, stdout = os.openpty()
+        os.close(other_end)
     limited = None
     if case.stdout_limit is not None:
         limited = tempfile.TemporaryFile()
@@ -142,7 +146,8 @@ def check(command: list[str], case: Case, line_end: str) -> list[str]:
     if run.status != case.status:
         faults.append(f"exit status {run.status}, expected {case.status}")
     want_out = expected_bytes(case.stdout, line_end)
-    if case.stdout_file is None and not case.stdout_closed_pipe and run.out != want_out:
+    unchecked = case.stdout_file is not None or case.stdout_closed_pipe or case.stdout_hung_up
+    if not unchecked and run.out != want_out:
         faults.append(f"stdout {run.out!r}\n      expected {want_out!r}")
     want_err = expected_bytes(case.stderr, line_end)
     if run.err != want_err:
