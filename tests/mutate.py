@@ -43,6 +43,10 @@ EQUIVALENT: dict[tuple[str, str, str, str], str] = {
         "each byte's digits gain a ninth character, which no copy reads",
     (BINLIB, "literal", "std::array<std::array<char, 8>, 256> tabel{};", "256 -> 257"):
         "the extra row is never read: the row is chosen by a byte",
+    (BINLIB, "arguments", "const std::size_t dinInt = std::min(nrBiti, bitiInt);", "nrBiti, bitiInt -> bitiInt, nrBiti"):
+        "the smaller of two numbers does not depend on their order",
+    (BINLIB, "literal", "for (std::size_t octet = 0; octet < bitiInt / 8; ++octet) {", "8 -> 7"):
+        "32 / 7 is 4 in integers, the same four bytes as 32 / 8",
 }
 
 # --- a small C++ tokenizer ----------------------------------------------------

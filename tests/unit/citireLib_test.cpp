@@ -61,6 +61,7 @@ TEST(CitesteNumar, AcceptsWhatPercentDAcceptsAndChecksTheRange)
         {"-2147483649", StareCitire::inAfaraDomeniului, 0, ""},
         {"-21474836480", StareCitire::inAfaraDomeniului, 0, ""},
         {"99999999999999999999 1", StareCitire::inAfaraDomeniului, 0, " 1"},
+        {"18446744073709551621", StareCitire::inAfaraDomeniului, 0, ""},  // 2^64 + 5
         {"", StareCitire::sfarsit, 0, ""},
         {" \n\t ", StareCitire::sfarsit, 0, ""},
         {"abc", StareCitire::faraCifre, 0, "abc"},
