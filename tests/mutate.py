@@ -47,6 +47,10 @@ EQUIVALENT: dict[tuple[str, str, str, str], str] = {
         "the smaller of two numbers does not depend on their order",
     (BINLIB, "literal", "for (std::size_t octet = 0; octet < bitiInt / 8; ++octet) {", "8 -> 7"):
         "32 / 7 is 4 in integers, the same four bytes as 32 / 8",
+    (BITDEMO, "statement", "p_sirRezultat.reset();", "drop p_sirRezultat.reset();"):
+        "the string is released at the end of the block anyway, before anything else happens",
+    (BITDEMO, "statement", "return 0;", "drop return 0;"):
+        "main that ends without a return statement returns 0",
 }
 
 # --- a small C++ tokenizer ----------------------------------------------------
