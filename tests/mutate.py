@@ -87,38 +87,31 @@ class Token:
 
 
 def preprocessor_lines(source: str) -> list[tuple[int, int]]:
-    """Spans of preprocessor lines, and of code that the build on Linux
-    leaves out (the _WIN32 branches)."""
-    spans, inactive_since, stack = [], None, []
-    offset = 0
-    lines = source.splitlines(keepends=True)
-    number = 0
-    while number < len(lines):
-        start, text = offset, lines[number]
-        if text.lstrip().startswith("#"):
-            while text.rstrip("\n").endswith("\\") and number + 1 < len(lines):
-                number += 1
-                offset += len(lines[number - 1])
-                text = lines[number]
-            directive = lines[number].strip() if False else text.strip()
-            word = re.match(r"#\s*(\w+)", directive)
-            name = word.group(1) if word else ""
-            if name in ("if", "ifdef", "ifndef"):
-                windows_only = name != "ifndef" and "_WIN32" in directive and "!" not in directive
-                stack.append(windows_only)
-            elif name in ("else", "elif") and stack:
-                stack[-1] = not stack[-1]
-            elif name == "endif" and stack:
-                stack.pop()
-            end = offset + len(text)
-            if inactive_since is not None:
-                spans.append((inactive_since, start))
-                inactive_since = None
-            spans.append((start, end))
-            if any(stack):
-                inactive_since = end
-        offset += len(text)
-        number += 1
+    """Offsets of the preprocessor lines, and of the code between them that
+    the build on Linux leaves out (the _WIN32 branches)."""
+    spans: list[tuple[int, int]] = []
+    windows_only: list[bool] = []  # one per open #if
+    inactive_since = None
+    # Logical lines: a backslash at the end joins the next one.
+    for line in re.finditer(r"(?:[^\n]*\\\n)*[^\n]*(?:\n|$)", source):
+        if not line.group():
+            break
+        directive = re.match(r"\s*#\s*(\w*)", line.group())
+        if not directive:
+            continue
+        name, text = directive.group(1), line.group()
+        if name in ("if", "ifdef", "ifndef"):
+            windows_only.append(name != "ifndef" and "_WIN32" in text and "!" not in text)
+        elif name in ("else", "elif") and windows_only:
+            windows_only[-1] = not windows_only[-1]
+        elif name == "endif" and windows_only:
+            windows_only.pop()
+        if inactive_since is not None:
+            spans.append((inactive_since, line.start()))
+            inactive_since = None
+        spans.append((line.start(), line.end()))
+        if any(windows_only):
+            inactive_since = line.end()
     return spans
 
 
@@ -474,7 +467,10 @@ class Generator:
 def generate(root: Path) -> list[Mutant]:
     mutants = []
     for file in PRODUCT:
-        found = Generator(file, (root / file).read_text(encoding="utf-8")).generate()
+        try:
+            found = Generator(file, (root / file).read_text(encoding="utf-8")).generate()
+        except (ValueError, IndexError, KeyError) as error:
+            sys.exit(f"{file}: the code is beyond what this tokenizer reads ({error!r})")
         # Two rules may make the same fault; it is planted once.
         source = (root / file).read_text(encoding="utf-8")
         texts = set()
