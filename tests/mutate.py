@@ -51,6 +51,10 @@ EQUIVALENT: dict[tuple[str, str, str, str], str] = {
         "the string is released at the end of the block anyway, before anything else happens",
     (BITDEMO, "statement", "return 0;", "drop return 0;"):
         "main that ends without a return statement returns 0",
+    (CITIRE, "statement", "flockfile(flux_);", "drop flockfile(flux_);"):
+        "one thread reads the stream, so no other could take characters between two reads",
+    (CITIRE, "statement", "funlockfile(flux_);", "drop funlockfile(flux_);"):
+        "the lock is recursive and only ever taken again by the same thread",
 }
 
 # --- a small C++ tokenizer ----------------------------------------------------
