@@ -55,6 +55,12 @@ EQUIVALENT: dict[tuple[str, str, str, str], str] = {
         "one thread reads the stream, so no other could take characters between two reads",
     (CITIRE, "statement", "funlockfile(flux_);", "drop funlockfile(flux_);"):
         "the lock is recursive and only ever taken again by the same thread",
+    (MAXPOW, "operator", "return x1 > x2 ? x1 : x2;", "> -> >="):
+        "when x1 equals x2 either one is the same int",
+    (MAXPOW, "statement", "break;", "drop break; #4"):
+        "the last case of the switch: control leaves it either way",
+    (MAXPOW, "arguments", "const int maxim = max2nr(a, b);", "a, b -> b, a"):
+        "the larger of two ints does not depend on their order",
 }
 
 # --- a small C++ tokenizer ----------------------------------------------------
