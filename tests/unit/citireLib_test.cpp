@@ -118,6 +118,9 @@ ssize_t readThenFail(void* cookie, char* buffer, std::size_t size)
     }
     if (source->text.empty()) {
         source->text = std::exchange(source->afterError, std::string_view());
+        if (source->text.empty()) {
+            return 0;  // the end of the input
+        }
     }
     const std::size_t given = std::min(size, source->text.size());
     std::memcpy(buffer, source->text.data(), given);
