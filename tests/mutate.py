@@ -731,6 +731,9 @@ def full_pass(source: Path, mutants: list[Mutant], jobs: int) -> int:
             print(f"{'equivalent' if reason else 'MISSED':<10} {mutant.describe()}"
                   + (f"\n           ({reason})" if reason else ""), flush=True)
     finally:
+        # A second Ctrl-C must not cut the cleaning short.
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
         runner.end_all()
         shutil.rmtree(scratch, ignore_errors=True)
     minutes = (time.monotonic() - began) / 60
