@@ -1,9 +1,8 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Runs the conversion benchmarks pinned to one CPU, in random interleaving,
 and prints the median time of each beside the floor of its group.
 
-    bench/conversions.py [BENCHMARK] [--cpu N] [--repetitions N] [--min-time S]
+    python3 -m bench.conversions [BENCHMARK] [--cpu N] [--repetitions N] [--min-time S]
 
 BENCHMARK defaults to build/bench/bench/binLib_bench. In each repetition
 every benchmark runs once, in a new random order; a ratio is taken within

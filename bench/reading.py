@@ -1,10 +1,9 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """CPU time and peak memory of maxpow reading long inputs, beside a C
 program that reads the same two numbers with scanf("%d%d").
 
-    bench/reading.py [BUILD_DIR] [--megabytes N] [--zeros N] [--repetitions N]
-                     [--cpu N] [--also NAME=PROGRAM ...]
+    python3 -m bench.reading [BUILD_DIR] [--megabytes N] [--zeros N] [--repetitions N]
+                            [--cpu N] [--also NAME=PROGRAM ...]
 
 Two inputs: N megabytes of white space before "3 4", and a first number
 written with N leading zeros. Every run is pinned to one CPU with taskset;
@@ -25,9 +24,8 @@ import sys
 import tempfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
-from programs import PROMPT  # noqa: E402
-from whole_process import build_reference, peak_kib  # noqa: E402
+from bench.whole_process import build_reference, peak_kib
+from tests.e2e.programs import PROMPT
 
 SCANF_SOURCE = f"""#include <stdio.h>
 int main(void)

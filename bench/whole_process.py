@@ -1,11 +1,10 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Whole-process cost of the release programs, in instructions counted by
 valgrind's callgrind (the same count on every run), beside a minimal C
 program that writes the same lines with puts: dynamically linked as the
 platform does by default, and statically linked as the floor.
 
-    bench/whole_process.py [BUILD_DIR]     (default: build/release)
+    python3 -m bench.whole_process [BUILD_DIR]     (default: build/release)
 
 The counts depend a little on the environment, which the C library's
 start-up scans: compare figures from one run only.
@@ -20,8 +19,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
-from programs import BITDEMO_LINES, PROMPT  # noqa: E402
+from tests.e2e.programs import BITDEMO_LINES, PROMPT, maxpow_lines
 
 
 def reference_source(prompt: str, lines: list[str]) -> str:
@@ -79,10 +77,9 @@ def main() -> int:
 
     with tempfile.TemporaryDirectory() as folder:
         scratch = Path(folder)
-        maxpow_lines = ["Max(3, 4): 4", "3 la puterea 4 este: 81"]
         sources = {
             "bitdemo": reference_source("", list(BITDEMO_LINES)),
-            "maxpow": reference_source(PROMPT, maxpow_lines),
+            "maxpow": reference_source(PROMPT, maxpow_lines(3, 4)),
         }
         # Each reference is built and measured once: (instructions, peak KiB),
         # dynamic then static.

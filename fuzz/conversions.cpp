@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target for bitdemo/binLib.h: each digit string is compared with
-// digits worked out independently from a sign-extended 64-bit copy of the
-// value, and any difference aborts so that libFuzzer keeps the input.
+// digits worked out independently by std::bitset (tests/support), and any
+// difference aborts so that libFuzzer keeps the input.
 //
 // Input layout, little-endian, missing bytes read as zero:
 //   4 bytes value, 2 bytes width (taken modulo maxWidth + 1),
 //   1 byte position of the lent 9 characters, 4 bytes negative width.
 
-#include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,8 +15,11 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "bitdemo/binLib.h"
+#include "tests/support/bitset_reference.h"
 
 namespace {
 
@@ -56,24 +57,7 @@ void check(bool holds)
     }
 }
 
-// Digit k from the right by a route of its own: bit k of the value widened
-// to 64 bits, whose top bit stands for every digit further left.
-class Model {
-public:
-    explicit Model(int value) : bits_(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)))
-    {
-    }
-
-    [[nodiscard]] char digit(std::size_t k) const
-    {
-        return bits_[std::min<std::size_t>(k, 63)] ? '1' : '0';
-    }
-
-private:
-    std::bitset<64> bits_;
-};
-
-void checkDecTo8Bin(const Model& model, int value, std::size_t offset)
+void checkDecTo8Bin(int value, std::size_t offset)
 {
     std::array<char, bufferSize> buffer{};
     buffer.fill(sentinel);
@@ -87,22 +71,18 @@ void checkDecTo8Bin(const Model& model, int value, std::size_t offset)
             check(buffer.at(i) == sentinel);
         }
     }
-    for (std::size_t i = 0; i < 8; ++i) {
-        check(lent[i] == model.digit(7 - i));
-    }
+    check(std::string_view(lent, 8) == bitsetReference(value, 8));
     check(lent[8] == '\0');
 }
 
-void checkDecToNBin(const Model& model, int value, int width)
+void checkDecToNBin(int value, int width)
 {
     const std::unique_ptr<char[]> digits = decToNBin(value, width);
     check(digits != nullptr);
     const auto length = static_cast<std::size_t>(width);
     // ASan stops strlen if the terminator is missing from the allocation.
     check(std::strlen(digits.get()) == length);
-    for (std::size_t i = 0; i < length; ++i) {
-        check(digits[i] == model.digit(length - 1 - i));
-    }
+    check(digits.get() == bitsetReference(value, length));
 }
 
 void checkNegativeWidthThrows(int value, int width)
@@ -127,9 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t offset = fields.take(1) % (bufferSize - lentSize + 1);
     const auto negativeWidth = static_cast<int>(fields.take(4) | 0x80000000U);
 
-    const Model model(value);
-    checkDecTo8Bin(model, value, offset);
-    checkDecToNBin(model, value, width);
+    checkDecTo8Bin(value, offset);
+    checkDecToNBin(value, width);
     checkNegativeWidthThrows(value, negativeWidth);
     return 0;
 }

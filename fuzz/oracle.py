@@ -1,8 +1,7 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Replays inputs through maxpow and compares its console with a model.
 
-    oracle.py PROGRAM DIR...
+    python3 -m fuzz.oracle PROGRAM DIR...
 
 Every regular file of each DIR is one standard input. The model reads the
 two numbers with its own code and predicts the exact stdout, the shape of
@@ -18,8 +17,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
-from programs import INT_MAX, INT_MIN, PROMPT, maxpow_answer  # noqa: E402
+from tests.e2e.programs import INT_MAX, INT_MIN, PROMPT, maxpow_answer
 
 WHITE_SPACE = b" \t\n\v\f\r"
 DIGITS = b"0123456789"

@@ -1,11 +1,10 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Packs the build with CPack into a scratch folder, unpacks the archive
 elsewhere and runs the programs from there, so that the archive is shown
 to work on its own, with nothing from the build tree.
 
-    archive.py --build DIR --readme-at PATH [--holds PATH...] [--cpack CPACK] [--exe-suffix .exe]
-               [--line-end lf|crlf] [-- EMULATOR...]
+    python3 -m tests.e2e.archive --build DIR --readme-at PATH [--holds PATH...] [--cpack CPACK]
+                                 [--exe-suffix .exe] [--line-end lf|crlf] [-- EMULATOR...]
 """
 
 from __future__ import annotations
@@ -18,8 +17,8 @@ import tempfile
 import zipfile
 from pathlib import Path
 
-from cases import TABLES
-from harness import check
+from tests.e2e.cases import TABLES
+from tests.e2e.harness import check
 
 TABLES_TO_RUN = {"bitdemo": "bitdemo", "maxpow": "maxpow-dialogue"}
 

@@ -9,7 +9,7 @@ import signal
 from dataclasses import dataclass
 from typing import Callable, Iterator
 
-from programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, NEGATIVE_EXPONENT, PROMPT, power, wrap32
+from tests.e2e.programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, PROMPT, maxpow_answer, power, wrap32
 
 
 @dataclass(frozen=True)
@@ -28,6 +28,7 @@ class Case:
     stdin_closed: bool = False  # no standard input at all
     stdout_file: str | None = None  # output to this file, not checked
     stdout_closed_pipe: bool = False  # output to a pipe nobody reads
+    stdout_hung_up: bool = False  # output to a terminal whose other end has closed
     stdout_limit: int | None = None  # output to a file that takes this many bytes
     # Beyond that limit: killed by SIGXFSZ, as under a shell's "ulimit -f",
     # instead of a write that fails.
@@ -72,6 +73,14 @@ def bitdemo_posix() -> Iterator[Case]:
         stderr="bitdemo: iesirea nu a putut fi scrisa\n",
         status=1,
     )
+    # On a terminal each line is written as it is put, so the final flush
+    # has nothing left to fail: only the stream's error flag tells.
+    yield Case(
+        "reports a terminal that has hung up",
+        stdout_hung_up=True,
+        stderr="bitdemo: iesirea nu a putut fi scrisa\n",
+        status=1,
+    )
     yield Case(
         "ended by SIGPIPE, as Unix tools are, on a closed pipe",
         stdout_closed_pipe=True,
@@ -104,10 +113,6 @@ def power_by_loop(x: int, y: int) -> int:
     return result
 
 
-def answer(a: int, b: int, power: int) -> str:
-    return f"{PROMPT}Max({a}, {b}): {max(a, b)}\n{a} la puterea {b} este: {power}\n"
-
-
 def maxpow_dialogue() -> Iterator[Case]:
     table = [
         (3, 4, 81),
@@ -120,36 +125,36 @@ def maxpow_dialogue() -> Iterator[Case]:
         (10, 10, 1410065408),
     ]
     for a, b, expected in table:
-        yield Case(f"{a} {b}", answer(a, b, expected), stdin=f"{a} {b}\n")
+        yield Case(f"{a} {b}", maxpow_answer(a, b, expected), stdin=f"{a} {b}\n")
     for a, b in ((-3, -7), (2, -1)):
         yield Case(
             f"{a} {b}: negative exponent, no power line",
-            f"{PROMPT}Max({a}, {b}): {max(a, b)}\n{NEGATIVE_EXPONENT}",
+            maxpow_answer(a, b),
             stdin=f"{a} {b}\n",
             status=1,
         )
-    yield Case("numbers on separate lines", answer(3, 4, 81), stdin="3\n\n  4\n")
-    yield Case("Windows line ends in the input", answer(3, 4, 81), stdin="3\r\n4\r\n")
-    yield Case("no line end after the second number", answer(3, 4, 81), stdin="3 4")
-    yield Case("signs and glued numbers", answer(-7, 2, 49), stdin="-7+2")
-    yield Case("text after the second number is ignored", answer(3, 4, 81), stdin="3 4abc\n")
-    yield Case("extremes of the range", answer(INT_MIN, INT_MAX, 0), stdin=f"{INT_MIN} {INT_MAX}\n")
-    yield Case("ignores arguments", answer(3, 4, 81), stdin="3 4\n", args=("5", "6", "--help"))
+    yield Case("numbers on separate lines", maxpow_answer(3, 4, 81), stdin="3\n\n  4\n")
+    yield Case("Windows line ends in the input", maxpow_answer(3, 4, 81), stdin="3\r\n4\r\n")
+    yield Case("no line end after the second number", maxpow_answer(3, 4, 81), stdin="3 4")
+    yield Case("signs and glued numbers", maxpow_answer(-7, 2, 49), stdin="-7+2")
+    yield Case("text after the second number is ignored", maxpow_answer(3, 4, 81), stdin="3 4abc\n")
+    yield Case("extremes of the range", maxpow_answer(INT_MIN, INT_MAX, 0), stdin=f"{INT_MIN} {INT_MAX}\n")
+    yield Case("ignores arguments", maxpow_answer(3, 4, 81), stdin="3 4\n", args=("5", "6", "--help"))
 
 
 def maxpow_power() -> Iterator[Case]:
     bases = (0, 1, -1, 2, -2, 3, 10, INT_MIN, INT_MAX)
     for x in bases:
         for y in (0, 1, 31, 32, 33, 1000, 65537):
-            yield Case(f"{x}^{y}", answer(x, y, power_by_loop(x, y)), stdin=f"{x} {y}\n")
+            yield Case(f"{x}^{y}", maxpow_answer(x, y, power_by_loop(x, y)), stdin=f"{x} {y}\n")
     for x in (-3, 7):
-        yield Case(f"{x}^1000003", answer(x, 1000003, power_by_loop(x, 1000003)), stdin=f"{x} 1000003\n")
+        yield Case(f"{x}^1000003", maxpow_answer(x, 1000003, power_by_loop(x, 1000003)), stdin=f"{x} 1000003\n")
     # Far beyond what successive multiplication could finish at once: the
     # highest bits an exponent can have, for even and odd bases.
     assert power(3, INT_MAX) == -1431655765
     for y in (2**30, 2**30 + 1, 2**30 + 31, INT_MAX):
         for x in (2, -2, 3, -3, INT_MAX, INT_MIN):
-            yield Case(f"{x}^{y}", answer(x, y, power(x, y)), stdin=f"{x} {y}\n")
+            yield Case(f"{x}^{y}", maxpow_answer(x, y, power(x, y)), stdin=f"{x} {y}\n")
 
 
 def bad_input(name: str, stdin: str, message: str) -> Case:
@@ -176,11 +181,11 @@ def maxpow_bad_input() -> Iterator[Case]:
 def maxpow_interactive() -> Iterator[Case]:
     # The prompt must be on the screen before the user types anything.
     typed = {"shown_before_input": PROMPT}
-    yield Case("answers once the line is typed", answer(3, 4, 81), chunks=("3 4\n",), **typed)
-    yield Case("numbers typed in pieces", answer(12, 2, 144), chunks=("1", "2", "\n", "2\n"), **typed)
+    yield Case("answers once the line is typed", maxpow_answer(3, 4, 81), chunks=("3 4\n",), **typed)
+    yield Case("numbers typed in pieces", maxpow_answer(12, 2, 144), chunks=("1", "2", "\n", "2\n"), **typed)
     yield Case(
         "negative exponent",
-        f"{PROMPT}Max(-3, -7): -3\n{NEGATIVE_EXPONENT}",
+        maxpow_answer(-3, -7),
         chunks=("-3 -7\n",),
         status=1,
         **typed,

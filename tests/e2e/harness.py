@@ -1,9 +1,10 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Runs a program through its console for each case of a table and checks
 the exact bytes it writes and its exit status.
 
-    harness.py --table NAME [--line-end lf|crlf] -- [EMULATOR...] PROGRAM
+    python3 -m tests.e2e.harness --table NAME [--line-end lf|crlf] -- [EMULATOR...] PROGRAM
+
+run from the top of the source tree, as every script that shares a module.
 
 With --line-end crlf every "\\n" of the expected output must come out as
 "\\r\\n", as a Windows console program in text mode writes it.
@@ -22,7 +23,7 @@ import threading
 import time
 from dataclasses import dataclass, field
 
-from cases import TABLES, Case
+from tests.e2e.cases import TABLES, Case
 
 TIMEOUT_SECONDS = 60.0
 # Pause between the chunks of an interactive case, so that each arrives in
@@ -52,6 +53,10 @@ def run_closed(command: list[str], case: Case) -> Outcome:
         # A pipe whose reader has gone before the program starts.
         reader, stdout = os.pipe()
         os.close(reader)
+    if case.stdout_hung_up:
+        # Every write to a terminal whose other end is closed fails.
+        other_end, stdout = os.openpty()
+        os.close(other_end)
     limited = None
     if case.stdout_limit is not None:
         limited = tempfile.TemporaryFile()
@@ -143,7 +148,8 @@ def check(command: list[str], case: Case, line_end: str) -> list[str]:
     if run.status != case.status:
         faults.append(f"exit status {run.status}, expected {case.status}")
     want_out = expected_bytes(case.stdout, line_end)
-    if case.stdout_file is None and not case.stdout_closed_pipe and run.out != want_out:
+    unchecked = case.stdout_file is not None or case.stdout_closed_pipe or case.stdout_hung_up
+    if not unchecked and run.out != want_out:
         faults.append(f"stdout {run.out!r}\n      expected {want_out!r}")
     want_err = expected_bytes(case.stderr, line_end)
     if run.err != want_err:

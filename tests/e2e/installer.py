@@ -1,11 +1,10 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Makes the Windows installer with CPack, as the shipped version (twice)
 and as a newer one, and goes through what a user does with them under
 Wine: install, run the programs from Program Files, install another build
 of the same version, upgrade, try to go back, remove.
 
-    installer.py --build DIR --version VERSION [--cpack CPACK] -- WINE
+    python3 -m tests.e2e.installer --build DIR --version VERSION [--cpack CPACK] -- WINE
 
 WINEPREFIX names the Wine prefix to install into.
 """
@@ -20,8 +19,8 @@ import sys
 import tempfile
 from pathlib import Path
 
-from cases import TABLES
-from harness import check
+from tests.e2e.cases import TABLES
+from tests.e2e.harness import check
 
 NAME = "bitdemo-maxpow"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"

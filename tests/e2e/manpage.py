@@ -1,10 +1,9 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Runs every example of a manual page and compares what a terminal would
 show with the text below its command, byte for byte, as readme.py does for
 the README.
 
-    manpage.py --page man/maxpow.1 --bin DIR
+    python3 -m tests.e2e.manpage --page man/maxpow.1 --bin DIR
 
 An example is an mdoc literal display (.Bd -literal ... .Ed) of "$ COMMAND"
 lines, each followed by the lines the terminal shows. What the user types
@@ -21,7 +20,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from readme import examples, run_in_terminal
+from tests.e2e.readme import examples, run_in_terminal
 
 # The escapes an example may hold, and what the reader sees for each.
 ESCAPES = {r"\e": "\\", r"\-": "-", r"\&": ""}

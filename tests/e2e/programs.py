@@ -25,9 +25,15 @@ def power(x: int, y: int) -> int:
     return wrap32(pow(x % 2**32, y, 2**32))
 
 
-def maxpow_answer(a: int, b: int) -> str:
-    """The whole standard output of maxpow for the numbers a and b."""
-    out = f"{PROMPT}Max({a}, {b}): {max(a, b)}\n"
+def maxpow_lines(a: int, b: int, power_value: int | None = None) -> list[str]:
+    """The lines maxpow writes after its prompt for the numbers a and b; the
+    power is power(a, b) unless a reference of the caller's own gives it."""
+    lines = [f"Max({a}, {b}): {max(a, b)}"]
     if b < 0:
-        return out + NEGATIVE_EXPONENT
-    return out + f"{a} la puterea {b} este: {power(a, b)}\n"
+        return lines + [NEGATIVE_EXPONENT.rstrip("\n")]
+    return lines + [f"{a} la puterea {b} este: {power(a, b) if power_value is None else power_value}"]
+
+
+def maxpow_answer(a: int, b: int, power_value: int | None = None) -> str:
+    """The whole standard output of maxpow for the numbers a and b."""
+    return PROMPT + "".join(line + "\n" for line in maxpow_lines(a, b, power_value))

@@ -1,9 +1,8 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Runs every console example of the README and compares what a terminal
 would show with the text below its command, byte for byte.
 
-    readme.py --readme README.md --bin DIR
+    python3 -m tests.e2e.readme --readme README.md --bin DIR
 
 A console example is a ```console block of "$ COMMAND" lines, each followed
 by the lines the terminal shows. Each command runs in bash, in a terminal

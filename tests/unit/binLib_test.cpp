@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bitset>
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tests/support/bitset_reference.h"
 
 // The array allocator of this test program records what it was asked for
 // and can be told to fail, to show what decToNBin allocates and how it
@@ -117,14 +120,6 @@ TEST(DecToNBin, WritesTheWidthsLowBitsWithTheSignExtended)
     }
 }
 
-// The last `width` digits of the value sign-extended to 64 bits, worked out
-// by std::bitset rather than by the code under test.
-std::string reference(int value, std::size_t width)
-{
-    const auto bits = static_cast<unsigned long long>(static_cast<long long>(value));
-    return std::bitset<64>(bits).to_string().substr(64 - width);
-}
-
 TEST(Conversions, WriteEveryByteValueInEveryPositionWithEitherSign)
 {
     for (unsigned byte = 0; byte < 256; ++byte) {
@@ -135,10 +130,10 @@ TEST(Conversions, WriteEveryByteValueInEveryPositionWithEitherSign)
             const auto value = static_cast<int>(bits);
             SCOPED_TRACE(value);
             std::array<char, 9> buffer{};
-            EXPECT_EQ(decTo8Bin(value, buffer), reference(value, 8));
+            EXPECT_EQ(decTo8Bin(value, buffer), bitsetReference(value, 8));
             for (const int width : {8, 31, 32, 40}) {
                 EXPECT_EQ(decToNBin(value, width).get(),
-                          reference(value, static_cast<std::size_t>(width)));
+                          bitsetReference(value, static_cast<std::size_t>(width)));
             }
         }
     }
@@ -157,25 +152,21 @@ protected:
 
 TEST_F(DecToNBinAllocation, AllocatesExactlyOneMoreThanTheWidth)
 {
-    for (const int width : {0, 1, 8, 32, 33, 4096}) {
+    // Every string is kept, and one is written over, so that a string shared
+    // between calls shows.
+    std::vector<std::unique_ptr<char[]>> kept;
+    for (const int width : {0, 1, 3, 3, 8, 32, 33, 4096}) {
         SCOPED_TRACE(width);
         g_allocations = 0;
-        const auto result = decToNBin(580, width);
+        kept.push_back(decToNBin(580, width));
         EXPECT_EQ(g_allocations, 1U);
         EXPECT_EQ(g_lastSize, static_cast<std::size_t>(width) + 1);
-        EXPECT_EQ(result[static_cast<std::size_t>(width)], '\0');
+        EXPECT_EQ(kept.back()[static_cast<std::size_t>(width)], '\0');
     }
-}
-
-TEST_F(DecToNBinAllocation, EveryCallReturnsAFreshString)
-{
-    const auto first = decToNBin(5, 3);
-    const auto second = decToNBin(5, 3);
-    EXPECT_EQ(g_allocations, 2U);
-
-    first[0] = '0';
-    EXPECT_STREQ(first.get(), "001");
-    EXPECT_STREQ(second.get(), "101");
+    kept[2][0] = '0';
+    EXPECT_STREQ(kept[2].get(), "000");
+    EXPECT_STREQ(kept[3].get(), "100");
+    EXPECT_EQ(kept[7].get(), std::string(4086, '0') + "1001000100");
 }
 
 TEST_F(DecToNBinAllocation, RejectsANegativeWidthBeforeAllocating)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST(CitesteNumar, AcceptsWhatPercentDAcceptsAndChecksTheRange)
         {"-2147483649", StareCitire::inAfaraDomeniului, 0, ""},
         {"-21474836480", StareCitire::inAfaraDomeniului, 0, ""},
         {"99999999999999999999 1", StareCitire::inAfaraDomeniului, 0, " 1"},
+        {"18446744073709551621", StareCitire::inAfaraDomeniului, 0, ""},  // 2^64 + 5
         {"", StareCitire::sfarsit, 0, ""},
         {" \n\t ", StareCitire::sfarsit, 0, ""},
         {"abc", StareCitire::faraCifre, 0, "abc"},
@@ -99,22 +101,37 @@ TEST(CitesteNumar, ReadsTwoNumbersInARow)
 }
 
 #if defined(__GLIBC__)
-// A stream that gives `text` and then fails, as a broken device would.
+// A stream that gives `text`, fails once, as a broken device would, then
+// gives `afterError` and ends.
 struct FailingSource {
     std::string_view text;
+    std::string_view afterError;
+    bool failed = false;
 };
 
 ssize_t readThenFail(void* cookie, char* buffer, std::size_t size)
 {
     auto* source = static_cast<FailingSource*>(cookie);
-    if (source->text.empty()) {
+    if (source->text.empty() && !source->failed) {
+        source->failed = true;
         errno = EIO;
         return -1;
+    }
+    if (source->text.empty()) {
+        source->text = std::exchange(source->afterError, std::string_view());
+        if (source->text.empty()) {
+            return 0;  // the end of the input
+        }
     }
     const std::size_t given = std::min(size, source->text.size());
     std::memcpy(buffer, source->text.data(), given);
     source->text.remove_prefix(given);
     return static_cast<ssize_t>(given);
+}
+
+File failingStream(FailingSource& source)
+{
+    return File(fopencookie(&source, "r", {readThenFail, nullptr, nullptr, nullptr}));
 }
 #endif
 
@@ -124,18 +141,40 @@ TEST(CitesteNumar, ReportsAReadErrorThatStopsANumber)
     const struct {
         std::string_view before;
         StareCitire state;
+        int value;
     } cases[] = {
-        {"", StareCitire::eroare},  {" \n", StareCitire::eroare},  {"-", StareCitire::eroare},
-        {"+", StareCitire::eroare}, {"12", StareCitire::eroare},   {"-12", StareCitire::eroare},
-        {"12 ", StareCitire::ok},   {"x", StareCitire::faraCifre},
+        {"", StareCitire::eroare, 0},   {" \n", StareCitire::eroare, 0},
+        {"-", StareCitire::eroare, 0},  {"+", StareCitire::eroare, 0},
+        {"12", StareCitire::eroare, 0}, {"-12", StareCitire::eroare, 0},
+        {"12 ", StareCitire::ok, 12},   {"x", StareCitire::faraCifre, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "input \"" << c.before << "\", then a read error");
-        FailingSource source{c.before};
-        const File file(fopencookie(&source, "r", {readThenFail, nullptr, nullptr, nullptr}));
+        FailingSource source{c.before, ""};
+        const File file = failingStream(source);
         ASSERT_NE(file, nullptr);
-        EXPECT_EQ(citesteNumar(file.get()).stare, c.state);
+        const NumarCitit result = citesteNumar(file.get());
+        EXPECT_EQ(result.stare, c.state);
+        EXPECT_EQ(result.valoare, c.value);
     }
+#else
+    GTEST_SKIP() << "needs glibc's fopencookie to make a stream fail part way";
+#endif
+}
+
+TEST(CitesteNumar, ReadsOnAfterAnEarlierReadError)
+{
+#if defined(__GLIBC__)
+    // The stream's error flag stays set once raised: only an error that
+    // stops this number may count.
+    FailingSource source{"", "5 "};
+    const File file = failingStream(source);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(citesteNumar(file.get()).stare, StareCitire::eroare);
+    const NumarCitit next = citesteNumar(file.get());
+    EXPECT_EQ(next.stare, StareCitire::ok);
+    EXPECT_EQ(next.valoare, 5);
+    EXPECT_EQ(rest(file.get()), " ");
 #else
     GTEST_SKIP() << "needs glibc's fopencookie to make a stream fail part way";
 #endif

@@ -1,0 +1,2 @@
+# SPDX-License-Identifier: MIT
+"""Benchmark scripts, run as modules from the top of the source tree."""
