@@ -1,8 +1,8 @@
-// Calls one conversion K times, for bench/instructions.py, which counts the
+// Calls one function K times, for bench/instructions.py, which counts the
 // instructions of two runs under callgrind and divides their difference by
 // the difference of their K, so that start-up and set-up cancel:
 //
-//   instructions decTo8Bin|decToNBin32|decToNBin64 K
+//   instructions decTo8Bin|decToNBin32|decToNBin64|xpowy K
 #include "bitdemo/binLib.h"
 
 #include <array>
@@ -10,8 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
+
+// From maxpow/1.cpp, compiled for this program with its main renamed.
+std::optional<int> xpowy(int x, int y);
 
 namespace {
 
@@ -28,7 +32,7 @@ int main(int argc, char** argv)
 {
     const std::span<char*> args(argv, static_cast<std::size_t>(argc));
     if (args.size() != 3) {
-        std::fputs("usage: instructions decTo8Bin|decToNBin32|decToNBin64 K\n", stderr);
+        std::fputs("usage: instructions decTo8Bin|decToNBin32|decToNBin64|xpowy K\n", stderr);
         return 2;
     }
     const std::string_view what = args[1];
@@ -47,6 +51,14 @@ int main(int argc, char** argv)
         const int nrBiti = what == "decToNBin32" ? 32 : 64;
         for (std::uint64_t i = 0; i < k; ++i) {
             escape(decToNBin(static_cast<int>(biti += pas), nrBiti).get());
+        }
+    } else if (what == "xpowy") {
+        // Exponents of 31 bits, the most rounds a power takes.
+        for (std::uint64_t i = 0; i < k; ++i) {
+            biti += pas;
+            const std::optional<int> putere =
+                xpowy(static_cast<int>(biti), static_cast<int>((biti >> 1U) | 0x40000000U));
+            escape(&putere);
         }
     } else {
         std::fprintf(stderr, "instructions: no measurement called %s\n", args[1]);

@@ -70,6 +70,7 @@ def measure(args: argparse.Namespace, counter: Counter) -> dict[str, float]:
         ("decTo8Bin, per call", "decTo8Bin"),
         ("decToNBin at width 32, per call", "decToNBin32"),
         ("decToNBin at width 64, per call", "decToNBin64"),
+        ("xpowy with a 31-bit exponent, per call", "xpowy"),
     ):
         counts = tuple(counter.run([args.driver, what, str(k)]) for k in CALLS)
         figures[name] = counter.per_step(counts, CALLS)
