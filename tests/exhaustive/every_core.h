@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <utility>
@@ -60,6 +61,10 @@ Found onEveryCore(std::uint64_t count, std::uint64_t slice, const Check& check)
     const auto work = [&] {
         for (std::uint64_t s = next++; s < slices; s = next++) {
             check(s * slice, std::min(count, (s + 1) * slice), found[s]);
+            // A long run shows a fault as soon as its slice is done.
+            for (const auto& what : found[s].examples) {
+                std::fprintf(stderr, "wrong: %s\n", what.c_str());
+            }
         }
     };
     {

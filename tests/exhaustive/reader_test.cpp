@@ -65,9 +65,13 @@ std::string escaped(const std::string& bytes)
 {
     std::string text;
     for (const char c : bytes) {
-        std::array<char, 8> code{};
-        std::snprintf(code.data(), code.size(), "\\x%02x", static_cast<unsigned char>(c));
-        text += code.data();
+        if (c >= ' ' && c <= '~' && c != '\\' && c != '"') {
+            text += c;
+        } else {
+            std::array<char, 8> code{};
+            std::snprintf(code.data(), code.size(), "\\x%02x", static_cast<unsigned char>(c));
+            text += code.data();
+        }
     }
     return text;
 }
