@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -50,7 +52,7 @@ TEST(DecTo8Bin, EveryInt)
             for (std::size_t k = 0; k < 8; ++k) {
                 expected.at(k) = referenceDigit(bits, 8, k);
             }
-            // Stale digits from the previous value must not pass for new ones.
+            // A digit left unwritten shows as an x.
             std::array<char, 9> buffer{'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
             const char* result = decTo8Bin(static_cast<int>(bits), buffer);
             if (result != buffer.data() || buffer != expected) {
