@@ -14,13 +14,11 @@ line typed.
 from __future__ import annotations
 
 import argparse
-import os
 import re
 import sys
-import tempfile
 from pathlib import Path
 
-from tests.e2e.readme import examples, run_in_terminal
+from tests.e2e.readme import check_examples, examples
 
 # The escapes an example may hold, and what the reader sees for each.
 ESCAPES = {r"\e": "\\", r"\-": "-", r"\&": ""}
@@ -66,24 +64,8 @@ def main() -> int:
     parser.add_argument("--page", type=Path, required=True)
     parser.add_argument("--bin", type=Path, required=True, help="folder of bitdemo and maxpow")
     options = parser.parse_args()
-
-    found = examples(as_readme(options.page.read_text(encoding="utf-8")))
-    if not found:
-        print(f"FAIL no examples in {options.page}")
-        return 1
-    path = f"{options.bin.resolve()}{os.pathsep}{os.environ.get('PATH', '')}"
-    failed = False
-    with tempfile.TemporaryDirectory() as folder:
-        for example in found:
-            shown, fault = run_in_terminal(example, path, folder)
-            where = f"{options.page.name} line {example.line}: $ {example.command}"
-            if fault or shown != example.shown:
-                failed = True
-                print(f"FAIL {where}\n    {fault or 'the terminal shows something else'}")
-                print(f"    shown    {shown!r}\n    expected {example.shown!r}")
-            else:
-                print(f"ok   {where}")
-    return 1 if failed else 0
+    text = as_readme(options.page.read_text(encoding="utf-8"))
+    return check_examples(examples(text), options.bin, options.page.name)
 
 
 if __name__ == "__main__":

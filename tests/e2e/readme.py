@@ -104,22 +104,18 @@ def run_in_terminal(example: Example, path: str, folder: str) -> tuple[str, str]
     return shown.replace(b"\r\n", b"\n").decode("latin-1"), fault
 
 
-def main() -> int:
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--readme", type=Path, required=True)
-    parser.add_argument("--bin", type=Path, required=True, help="folder of bitdemo and maxpow")
-    options = parser.parse_args()
-
-    found = examples(options.readme.read_text(encoding="utf-8"))
+def check_examples(found: list[Example], bin_dir: Path, source: str) -> int:
+    """Runs each example with the programs of bin_dir first on the PATH and
+    prints one line for each; returns the exit status for the whole."""
     if not found:
-        print(f"FAIL no console examples in {options.readme}")
+        print(f"FAIL no console examples in {source}")
         return 1
-    path = f"{options.bin.resolve()}{os.pathsep}{os.environ.get('PATH', '')}"
+    path = f"{bin_dir.resolve()}{os.pathsep}{os.environ.get('PATH', '')}"
     failed = False
     with tempfile.TemporaryDirectory() as folder:
         for example in found:
             shown, fault = run_in_terminal(example, path, folder)
-            where = f"README line {example.line}: $ {example.command}"
+            where = f"{source} line {example.line}: $ {example.command}"
             if fault or shown != example.shown:
                 failed = True
                 print(f"FAIL {where}\n    {fault or 'the terminal shows something else'}")
@@ -127,6 +123,14 @@ def main() -> int:
             else:
                 print(f"ok   {where}")
     return 1 if failed else 0
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--readme", type=Path, required=True)
+    parser.add_argument("--bin", type=Path, required=True, help="folder of bitdemo and maxpow")
+    options = parser.parse_args()
+    return check_examples(examples(options.readme.read_text(encoding="utf-8")), options.bin, "README")
 
 
 if __name__ == "__main__":
