@@ -97,9 +97,9 @@ std::optional<int> xpowy(int x, int y)
     std::uint32_t rezultat = 1;
     auto baza = static_cast<std::uint32_t>(x);
     for (auto exponent = static_cast<std::uint32_t>(y); exponent != 0; exponent >>= 1U) {
-        if ((exponent & 1U) != 0) {
-            rezultat *= baza;
-        }
+        // Times baza for a 1 bit, times 1 for a 0 bit: a product in place
+        // of a branch, which the exponent's bits would often mispredict.
+        rezultat *= 1U + (exponent & 1U) * (baza - 1U);
         baza *= baza;
     }
     // Conversion to int is modular since C++20.
