@@ -24,8 +24,10 @@ int main()
     std::array<char, 9> sir{};
 #elif MISUSE == 1
     std::array<char, 8> sir{};  // no room for the zero byte
-#else
+#elif MISUSE == 2
     char sir[8] = {};
+#else
+    std::array<char, 10> sir{};  // longer: lend std::span(sir).first<9>()
 #endif
     return decTo8Bin(58, sir)[0] == '0' ? 0 : 1;
 }
