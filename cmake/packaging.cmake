@@ -110,7 +110,14 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION
 asks for two integers and writes the larger one and the first raised to
 the power of the second, wrapping in 32 bits as C's int arithmetic would."
 )
-set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${BITMAX_PACKAGE_MAINTAINER}")
+# The build time and host that rpmbuild records are the source's time and
+# a fixed name, and no file in the package is newer than the source.
+set(CPACK_RPM_SPEC_MORE_DEFINE
+    "%define packager ${BITMAX_PACKAGE_MAINTAINER}
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _buildhost reproducible"
+)
 # Folders that the system's own packages hold.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
 set(CPACK_RPM_PACKAGE_SUMMARY "Fixed-width binary digits, and the maximum and power of two integers")
@@ -119,4 +126,5 @@ if(WIN32)
     include(cmake/WindowsInstaller.cmake)
 endif()
 
+include(cmake/release.cmake)
 include(CPack)

@@ -54,7 +54,9 @@ def main() -> int:
         packed, unpacked = Path(scratch, "packed"), Path(scratch, "unpacked")
         unpacked.mkdir()
         subprocess.run(
-            [options.cpack, "--config", str(options.build / "CPackConfig.cmake"), "-B", str(packed)],
+            # The archive alone: the source release is the release workflow's.
+            [options.cpack, "--config", str(options.build / "CPackConfig.cmake"), "-B", str(packed)]
+            + ["-D", "CPACK_BITMAX_SOURCE_RELEASE=OFF"],
             check=True,
             stdout=subprocess.DEVNULL,
         )

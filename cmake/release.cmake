@@ -1,0 +1,98 @@
+# SPDX-License-Identifier: MIT
+# Releases anyone can rebuild bit for bit: after each CPack generator,
+# cmake/cpack-release.cmake rewrites the archives and .deb files with
+# fixed metadata, writes the source release (BITMAX_SOURCE_RELEASE), the
+# record of the toolchain (.buildinfo) and SHA256SUMS over the folder.
+# Needs BITMAX_SOURCE_DATE_EPOCH (cmake/source-date-epoch.cmake).
+
+option(BITMAX_SOURCE_RELEASE "Make the source release beside the packages (from a git checkout)" OFF)
+
+find_package(Python3 3.9 QUIET COMPONENTS Interpreter)
+if(Python3_FOUND)
+    set(CPACK_BITMAX_PYTHON "${Python3_EXECUTABLE}")
+else()
+    set(CPACK_BITMAX_PYTHON "")
+    message(STATUS "No Python 3.9: packages keep CPack's own metadata, not reproducible, and have no SHA256SUMS")
+endif()
+set(CPACK_BITMAX_RELEASE_TOOL "${PROJECT_SOURCE_DIR}/packaging/release.py")
+set(CPACK_BITMAX_SOURCE_DATE_EPOCH "${BITMAX_SOURCE_DATE_EPOCH}")
+set(CPACK_BITMAX_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_BITMAX_SOURCE_COMMIT "${BITMAX_SOURCE_COMMIT}")
+set(CPACK_BITMAX_SOURCE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}")
+set(CPACK_BITMAX_SOURCE_RELEASE ${BITMAX_SOURCE_RELEASE})
+if(BITMAX_SOURCE_RELEASE AND NOT BITMAX_SOURCE_COMMIT)
+    message(STATUS "Not a git checkout: no source release is made")
+    set(CPACK_BITMAX_SOURCE_RELEASE OFF)
+endif()
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-release.cmake")
+
+# The toolchain, as Debian's .buildinfo records it: what a rebuild needs to
+# give the same bytes. Versions come from the tools themselves and, where
+# the Debian package that holds them is known, from dpkg.
+function(bitmax_tool_line label command owner result)
+    set(line "")
+    if(command)
+        execute_process(
+            COMMAND ${command}
+            OUTPUT_VARIABLE output
+            ERROR_QUIET
+            RESULT_VARIABLE status
+        )
+        if(status EQUAL 0)
+            string(REGEX MATCH "^[^\n]*" line "${output}")
+        endif()
+    endif()
+    find_program(bitmax_dpkg_query dpkg-query)
+    if(owner AND bitmax_dpkg_query)
+        file(REAL_PATH "${owner}" owner)
+        execute_process(
+            COMMAND dpkg -S "${owner}"
+            OUTPUT_VARIABLE package
+            ERROR_QUIET
+            RESULT_VARIABLE status
+        )
+        if(status EQUAL 0 AND package MATCHES "^([^:,]+)(:[^:]+)?: ")
+            set(package "${CMAKE_MATCH_1}")
+            execute_process(COMMAND "${bitmax_dpkg_query}" -W "-f=\${Version}" "${package}" OUTPUT_VARIABLE version)
+            string(APPEND line " (Debian package ${package} ${version})")
+        endif()
+    endif()
+    set(${result} "${label}: ${line}\n" PARENT_SCOPE)
+endfunction()
+
+bitmax_tool_line("C++ compiler" "${CMAKE_CXX_COMPILER};--version" "${CMAKE_CXX_COMPILER}" compiler_line)
+bitmax_tool_line("Linker" "${CMAKE_LINKER};--version" "${CMAKE_LINKER}" linker_line)
+bitmax_tool_line("CMake" "${CMAKE_COMMAND};--version" "${CMAKE_COMMAND}" cmake_line)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+    find_file(bitmax_stdio_h stdio.h PATHS /usr/include NO_DEFAULT_PATH)
+    bitmax_tool_line("C library" "ldd;--version" "${bitmax_stdio_h}" libc_line)
+elseif(WIN32)
+    find_file(bitmax_stdio_h stdio.h)
+    bitmax_tool_line("C library headers" "" "${bitmax_stdio_h}" libc_line)
+else()
+    set(libc_line "")
+endif()
+string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+string(STRIP "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}" cxx_flags)
+string(STRIP "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${build_type}}" linker_flags)
+set(BITMAX_BUILDINFO "${PROJECT_BINARY_DIR}/bitdemo-maxpow.buildinfo")
+file(
+    WRITE "${BITMAX_BUILDINFO}"
+    "Source: ${PROJECT_NAME}\n"
+    "Version: ${PROJECT_VERSION}\n"
+    "Commit: ${BITMAX_SOURCE_COMMIT}\n"
+    "Source-Date-Epoch: ${BITMAX_SOURCE_DATE_EPOCH}\n"
+    "Host: ${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR}\n"
+    "Build-Type: ${CMAKE_BUILD_TYPE}\n"
+    "C++ flags: ${cxx_flags}\n"
+    "Linker flags: ${linker_flags}\n"
+    "${compiler_line}${linker_line}${libc_line}${cmake_line}"
+)
+set(CPACK_BITMAX_BUILDINFO "${BITMAX_BUILDINFO}")
+if(BITMAX_LINUX_PACKAGES)
+    # Named as Debian names the .buildinfo of its packages.
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(CPACK_BITMAX_BUILDINFO_NAME "${PROJECT_NAME}_${PROJECT_VERSION}_${deb_arch}.buildinfo")
+else()
+    set(CPACK_BITMAX_BUILDINFO_NAME "${CPACK_PACKAGE_FILE_NAME}.buildinfo")
+endif()
