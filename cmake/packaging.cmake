@@ -111,13 +111,19 @@ asks for two integers and writes the larger one and the first raised to
 the power of the second, wrapping in 32 bits as C's int arithmetic would."
 )
 # The build time and host that rpmbuild records are the source's time and
-# a fixed name, and no file in the package is newer than the source.
+# a fixed name. Every file's time is the source's too, after rpmbuild's
+# own steps, as a file older than the source would not be clamped.
 set(CPACK_RPM_SPEC_MORE_DEFINE
     "%define packager ${BITMAX_PACKAGE_MAINTAINER}
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1
-%define _buildhost reproducible"
+%define _buildhost reproducible
+%global bitmax_install_post %{__spec_install_post}
+%define __spec_install_post %{bitmax_install_post}\\
+find \"$RPM_BUILD_ROOT\" -exec touch -h -d \"@$SOURCE_DATE_EPOCH\" {} +"
 )
+# Values reach CPack as they are written here, quotes and backslashes too.
+set(CPACK_VERBATIM_VARIABLES ON)
 # Folders that the system's own packages hold.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
 set(CPACK_RPM_PACKAGE_SUMMARY "Fixed-width binary digits, and the maximum and power of two integers")

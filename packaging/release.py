@@ -8,7 +8,7 @@
 normalize rewrites .tar.gz, .zip and .deb files in place, so that their
 bytes depend on their contents alone: members sorted by name, owner
 root (0/0), modes 0755 for folders and programs and 0644 for the rest,
-and every time clamped to SECONDS, in UTC. source writes the source
+and every time SECONDS, in UTC, whenever the files were made. source writes the source
 release: every file of the commit under NAME/, and NAME/SOURCE_RELEASE
 recording the commit and its time. sums writes DIR/SHA256SUMS over every
 other file in DIR and the files ARRIVING there.
@@ -20,6 +20,7 @@ import argparse
 import gzip
 import hashlib
 import io
+import re
 import subprocess
 import sys
 import tarfile
@@ -49,7 +50,7 @@ def tar_bytes(members: list[tuple[tarfile.TarInfo, bytes | None]], epoch: int) -
         for info, data in sorted(members, key=lambda m: m[0].name):
             info.uid = info.gid = 0
             info.uname = info.gname = "root"
-            info.mtime = min(int(info.mtime), epoch)
+            info.mtime = epoch
             info.mode = mode_of(info.isdir(), info.mode)
             info.pax_headers = {}
             t.addfile(info, io.BytesIO(data) if data is not None else None)
@@ -88,6 +89,26 @@ def normalize_zip(data: bytes, epoch: int) -> bytes:
     return out.getvalue()
 
 
+def installed_size(data_tar: list[tuple[tarfile.TarInfo, bytes | None]]) -> int:
+    # As dpkg-gencontrol counts it, in KiB: each file rounded up, and 1 for
+    # every folder and link, rather than the blocks of whatever file system
+    # the package was staged on.
+    return sum(-(-info.size // 1024) if info.isfile() else 1 for info, _ in data_tar)
+
+
+def with_installed_size(control_tar: list[tuple[tarfile.TarInfo, bytes | None]], size: int) -> None:
+    for info, data in control_tar:
+        if info.name in ("control", "./control") and data is not None:
+            text, count = re.subn(rb"(?m)^Installed-Size: \d+$", f"Installed-Size: {size}".encode(), data)
+            if count != 1:
+                raise ValueError("control: no Installed-Size line")
+            control_tar.remove((info, data))
+            info.size = len(text)
+            control_tar.append((info, text))
+            return
+    raise ValueError("control.tar.gz: no control file")
+
+
 def normalize_deb(data: bytes, epoch: int) -> bytes:
     # An ar archive: the member order is dpkg's own and stays; each
     # header's time, owner and mode are made fixed, and the tar members
@@ -95,20 +116,22 @@ def normalize_deb(data: bytes, epoch: int) -> bytes:
     magic = b"!<arch>\n"
     if not data.startswith(magic):
         raise ValueError("not an ar archive")
-    out = bytearray(magic)
+    members = []
     at = len(magic)
     while at < len(data):
         header = data[at : at + 60]
-        name = header[:16].decode().strip()
         size = int(header[48:58])
-        body = data[at + 60 : at + 60 + size]
+        members.append((header[:16].decode().strip(), data[at + 60 : at + 60 + size]))
         at += 60 + size + (size & 1)
-        if name.endswith(".tar.gz"):
-            body = normalize_tar_gz(body, epoch)
-        elif name.endswith(".tar.xz") or name.endswith(".tar.zst"):
-            raise ValueError(f"{name}: only gzip-compressed members are normalized")
-        mtime = min(int(header[16:28]), epoch)
-        out += f"{name:<16}{mtime:<12}{0:<6}{0:<6}{100644:<8}{len(body):<10}`\n".encode()
+    tars = {name: read_tar(gzip.decompress(body)) for name, body in members if name.endswith(".tar.gz")}
+    if set(tars) != {"control.tar.gz", "data.tar.gz"}:
+        raise ValueError(f"members {[name for name, _ in members]}: gzip-compressed control and data wanted")
+    with_installed_size(tars["control.tar.gz"], installed_size(tars["data.tar.gz"]))
+    out = bytearray(magic)
+    for name, body in members:
+        if name in tars:
+            body = gzip_bytes(tar_bytes(tars[name], epoch), epoch)
+        out += f"{name:<16}{epoch:<12}{0:<6}{0:<6}{100644:<8}{len(body):<10}`\n".encode()
         out += body
         if len(body) & 1:
             out += b"\n"
