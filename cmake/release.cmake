@@ -84,6 +84,7 @@ file(
     "Source-Date-Epoch: ${BITMAX_SOURCE_DATE_EPOCH}\n"
     "Host: ${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR}\n"
     "Build-Type: ${CMAKE_BUILD_TYPE}\n"
+    "Options: BITMAX_STATIC=${BITMAX_STATIC} BITMAX_HARDENED=${BITMAX_HARDENED}\n"
     "C++ flags: ${cxx_flags}\n"
     "Linker flags: ${linker_flags}\n"
     "${compiler_line}${linker_line}${libc_line}${cmake_line}"
