@@ -5,6 +5,7 @@
 //
 //   instructions decTo8Bin|decToNBin32|decToNBin64|xpowy K
 #include "bitdemo/binLib.h"
+#include "maxpow/maxpow.h"
 
 #include <array>
 #include <cstdint>
@@ -14,9 +15,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-
-// From maxpow/1.cpp, compiled for this program with its main renamed.
-std::optional<int> xpowy(int x, int y);
 
 namespace {
 

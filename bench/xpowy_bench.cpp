@@ -10,8 +10,7 @@
 #include <random>
 #include <vector>
 
-// From maxpow/1.cpp, compiled for the benchmarks with its main renamed.
-std::optional<int> xpowy(int x, int y);
+#include "maxpow/maxpow.h"
 
 namespace {
 

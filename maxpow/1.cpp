@@ -4,13 +4,12 @@
 #include <optional>
 
 #include "citireLib.h"
+#include "maxpow.h"
 
 int max2nr(int x1, int x2)
 {
     return x1 > x2 ? x1 : x2;
 }
-
-std::optional<int> xpowy(int x, int y);
 
 namespace {
 

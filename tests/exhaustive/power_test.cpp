@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "maxpow/maxpow.h"
 #include "tests/exhaustive/every_core.h"
-
-// From maxpow/1.cpp, compiled for these tests with its main renamed.
-std::optional<int> xpowy(int x, int y);
 
 namespace {
 
