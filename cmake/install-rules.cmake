@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Install rules of the headers, all in the `dev` component: the headers
-# under include/, the CMake package and the pkg-config module. Both the
-# package and the module find the headers relative to where they lie, so
-# the tree may be installed or moved to any prefix.
+# under include/, the CMake package (with the C++20 module's interface unit)
+# and the pkg-config module. Both the package and the pkg-config module find
+# the headers relative to where they lie, so the tree may be installed or
+# moved to any prefix.
 include(CMakePackageConfigHelpers)
 
 # The headers hold no machine code, so the package is the same on every
@@ -34,8 +35,13 @@ write_basic_package_version_file(
     "${PROJECT_BINARY_DIR}/bitdemo-maxpow-config-version.cmake"
     COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT
 )
+# The module's interface unit goes with the package, whichever compiler made
+# this build: the consumer's build compiles it (cmake/bitdemo-maxpow-module.cmake),
+# so the package holds no machine code and fits every consumer.
 install(FILES "${PROJECT_SOURCE_DIR}/cmake/bitdemo-maxpow-config.cmake"
               "${PROJECT_BINARY_DIR}/bitdemo-maxpow-config-version.cmake"
+              "${PROJECT_SOURCE_DIR}/cmake/bitdemo-maxpow-module.cmake"
+              "${PROJECT_SOURCE_DIR}/module/bitdemo_maxpow.cppm"
         DESTINATION "${BITMAX_INSTALL_CMAKEDIR}" COMPONENT dev
 )
 

@@ -5,7 +5,10 @@
 # M is install (the build tree into PREFIX, a fixture for the others),
 # find_package, add_subdirectory, pkg-config, too-new (find_package
 # asking for 2.0 must fail), or readme (the README shows main.cpp as it
-# is). Each run starts from an empty WORK.
+# is); module-find_package and module-add_subdirectory build the project
+# that imports the C++20 module (module/), and module-off checks that
+# find_package asking for the module fails, saying why, where the consumer
+# turns it off. Each run starts from an empty WORK.
 cmake_minimum_required(VERSION 3.22)
 
 set(consumer "${CMAKE_CURRENT_LIST_DIR}")
@@ -37,8 +40,15 @@ function(check_runs program)
     message(STATUS "the consumer runs and writes what it should")
 endfunction()
 
+# The project that imports the module, or the one that includes the headers.
+if(MODE MATCHES "^module-")
+    set(project "${consumer}/module")
+else()
+    set(project "${consumer}")
+endif()
+
 function(configure)
-    run("${CMAKE_COMMAND}" -S "${consumer}" -B "${WORK}/build" -G "${GENERATOR}"
+    run("${CMAKE_COMMAND}" -S "${project}" -B "${WORK}/build" -G "${GENERATOR}"
         "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}" "-DCMAKE_CXX_COMPILER=${CXX}" ${ARGN}
     )
 endfunction()
@@ -61,6 +71,8 @@ if(MODE STREQUAL "install")
               share/bitdemo-maxpow/bitdemo-maxpow-config.cmake
               share/bitdemo-maxpow/bitdemo-maxpow-config-version.cmake
               share/bitdemo-maxpow/bitdemo-maxpow-targets.cmake
+              share/bitdemo-maxpow/bitdemo-maxpow-module.cmake
+              share/bitdemo-maxpow/bitdemo_maxpow.cppm
               share/pkgconfig/bitdemo-maxpow.pc
     )
         if(NOT EXISTS "${PREFIX}/${file}")
@@ -77,7 +89,7 @@ if(MODE STREQUAL "install")
         message(FATAL_ERROR "a 32-bit consumer asking for 1.0 is refused")
     endif()
     message(STATUS "installed in ${PREFIX}, where a 32-bit consumer takes the package")
-elseif(MODE STREQUAL "find_package")
+elseif(MODE STREQUAL "find_package" OR MODE STREQUAL "module-find_package")
     configure("-DCMAKE_PREFIX_PATH=${PREFIX}")
     # The package found must be the one just installed, not one of the system.
     file(STRINGS "${WORK}/build/CMakeCache.txt" found REGEX "^bitdemo-maxpow_DIR:")
@@ -85,7 +97,7 @@ elseif(MODE STREQUAL "find_package")
         message(FATAL_ERROR "find_package took ${found}")
     endif()
     build_and_run()
-elseif(MODE STREQUAL "add_subdirectory")
+elseif(MODE STREQUAL "add_subdirectory" OR MODE STREQUAL "module-add_subdirectory")
     # As on a machine with a compiler and nothing else.
     configure(
         "-DBITDEMO_MAXPOW_SOURCE_DIR=${SOURCE_DIR}" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
@@ -124,6 +136,18 @@ elseif(MODE STREQUAL "too-new")
         message(FATAL_ERROR "find_package(bitdemo-maxpow 2.0) did not fail as it should:\n${out}")
     endif()
     message(STATUS "find_package(bitdemo-maxpow 2.0) fails")
+elseif(MODE STREQUAL "module-off")
+    execute_process(
+        COMMAND
+            "${CMAKE_COMMAND}" -S "${project}" -B "${WORK}/build" -G "${GENERATOR}"
+            "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_PREFIX_PATH=${PREFIX}"
+            -DBITMAX_MODULE=OFF
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out
+    )
+    if(status EQUAL 0 OR NOT out MATCHES "the C\\+\\+20 module cannot be built here: BITMAX_MODULE is OFF")
+        message(FATAL_ERROR "find_package(bitdemo-maxpow COMPONENTS module) did not fail as it should:\n${out}")
+    endif()
+    message(STATUS "find_package(bitdemo-maxpow COMPONENTS module) fails where the module is off")
 elseif(MODE STREQUAL "readme")
     file(READ "${SOURCE_DIR}/README.md" readme)
     file(READ "${consumer}/main.cpp" program)
