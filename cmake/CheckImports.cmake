@@ -6,6 +6,9 @@ cmake_minimum_required(VERSION 3.22)
 
 set(allowed kernel32.dll msvcrt.dll)
 
+# objdump's words are translated ("Nom DLL:" in French): read them in C.
+set(ENV{LC_ALL} C)
+
 execute_process(
     COMMAND "${OBJDUMP}" -p "${PROGRAM}"
     OUTPUT_VARIABLE headers
