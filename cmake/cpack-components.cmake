@@ -12,3 +12,6 @@ else()
     # Installed one after the other into the same tree.
     set(CPACK_INSTALL_CMAKE_PROJECTS ${CPACK_BITMAX_ONE_PACKAGE_PROJECTS})
 endif()
+
+# Every time a generator writes into a package is clamped to the source's.
+set(ENV{SOURCE_DATE_EPOCH} "${CPACK_BITMAX_SOURCE_DATE_EPOCH}")

@@ -10,6 +10,13 @@ set(CMAKE_C_COMPILER ${triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${triple}-windres)
 
+# No link time in the PE header (the field stays 0): two links of the same
+# objects give the same bytes whenever they run, with any generator, and
+# need nothing in the link step's environment. The copies CPack ships are
+# stripped, and strip writes SOURCE_DATE_EPOCH there instead, which
+# cmake/cpack-components.cmake sets.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
+
 set(CMAKE_FIND_ROOT_PATH /usr/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
