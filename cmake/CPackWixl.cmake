@@ -35,16 +35,12 @@ endif()
 
 # wixl 0.101 writes a random package code, and the time it runs as the
 # package's creation and last save: its summary information is rewritten.
-set(summary_dir "${folder}/summary")
-file(REMOVE_RECURSE "${summary_dir}")
-file(MAKE_DIRECTORY "${summary_dir}")
 execute_process(
-    COMMAND "${CPACK_WIXL_MSIDUMP}" --tables --directory "${summary_dir}" "${msi}"
+    COMMAND "${CPACK_WIXL_MSIINFO}" export "${msi}" _SummaryInformation
     WORKING_DIRECTORY "${folder}"
-    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY
+    OUTPUT_VARIABLE summary COMMAND_ERROR_IS_FATAL ANY
 )
-set(summary_file "${summary_dir}/_SummaryInformation.idt")
-file(READ "${summary_file}" summary)
+set(summary_file "${folder}/summary/_SummaryInformation.idt")
 # Rows: 9 the package code, 12 the creation time, 13 the last save.
 if(NOT summary MATCHES "\n9\t[^\r\n]*\r?\n" OR NOT summary MATCHES "\n12\t" OR NOT summary MATCHES "\n13\t")
     message(FATAL_ERROR "${msi}: its summary information has no package code or times to set")
@@ -70,7 +66,7 @@ bitmax_set_package_code(00000000-0000-0000-0000-000000000000)
 file(SHA256 "${folder}/${msi}" digest)
 string(UUID package NAMESPACE "${CPACK_WIXL_UPGRADE_CODE}" NAME "${digest}" TYPE SHA1 UPPER)
 bitmax_set_package_code(${package})
-file(REMOVE_RECURSE "${summary_dir}")
+file(REMOVE_RECURSE "${folder}/summary")
 
 # CPack copies the description it wrote for this script beside the
 # packages, and that names the build folder. CMake 3.25 writes it out only
