@@ -4,7 +4,13 @@
 #   cmake -DOBJDUMP=... -DPROGRAM=... -P CheckImports.cmake
 cmake_minimum_required(VERSION 3.22)
 
-set(allowed kernel32.dll msvcrt.dll)
+# DLLs of Windows itself, in every version since NT. ADVAPI32.dll is there
+# for the stack protector: libssp (MinGW-w64 before 11) takes the canary
+# from its CryptGenRandom.
+set(allowed kernel32.dll msvcrt.dll advapi32.dll)
+
+# objdump's words are translated ("Nom DLL:" in French): read them in C.
+set(ENV{LC_ALL} C)
 
 execute_process(
     COMMAND "${OBJDUMP}" -p "${PROGRAM}"

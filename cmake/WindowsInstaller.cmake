@@ -11,11 +11,24 @@ if(BITMAX_MSI)
                 "Fedora: msitools), or set BITMAX_MSI=OFF for the .zip alone."
         )
     endif()
+    # The same source gives the same .msi only once its package code and
+    # times are set afterwards (cmake/CPackWixl.cmake).
+    find_program(BITMAX_MSIBUILD msibuild)
+    find_program(BITMAX_MSIINFO msiinfo)
+    if(NOT BITMAX_MSIBUILD OR NOT BITMAX_MSIINFO)
+        message(
+            FATAL_ERROR
+                "The Windows installer needs msibuild and msiinfo. Install their package (Debian, Ubuntu, "
+                "Fedora: msitools), or set BITMAX_MSI=OFF for the .zip alone."
+        )
+    endif()
     list(APPEND CPACK_GENERATOR External)
     set(CPACK_EXTERNAL_ENABLE_STAGING ON)
     set(CPACK_EXTERNAL_REQUESTED_VERSIONS "1.0")
     set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/CPackWixl.cmake")
     set(CPACK_WIXL "${BITMAX_WIXL}")
+    set(CPACK_WIXL_MSIBUILD "${BITMAX_MSIBUILD}")
+    set(CPACK_WIXL_MSIINFO "${BITMAX_MSIINFO}")
     set(CPACK_WIXL_SOURCE "${PROJECT_SOURCE_DIR}/packaging/msi/bitdemo-maxpow.wxs")
     set(CPACK_WIXL_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
     # The installer's UpgradeCode, never to change: every version's

@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
-"""Makes the Windows installer with CPack, as the shipped version (twice)
+"""Makes the Windows installer with CPack, as the shipped version (twice,
+the second in another time zone and umask, which must give the same bytes)
 and as a newer one, and goes through what a user does with them under
 Wine: install, run the programs from Program Files, install another build
 of the same version, upgrade, try to go back, remove.
 
-    python3 -m tests.e2e.installer --build DIR --version VERSION [--cpack CPACK] -- WINE
+    python3 -m tests.e2e.installer --build DIR --version VERSION [--cpack CPACK] [--msiinfo MSIINFO] -- WINE
 
 WINEPREFIX names the Wine prefix to install into.
 """
@@ -29,22 +30,38 @@ INSTALLED = ("README.md", "LICENSE.txt", "bin/bitdemo.exe", "bin/maxpow.exe")
 
 
 class Installer:
-    def __init__(self, wine: list[str], build: Path, cpack: str, scratch: Path):
-        self.wine, self.build, self.cpack, self.scratch = wine, build, cpack, scratch
+    def __init__(self, wine: list[str], build: Path, cpack: str, msiinfo: str, scratch: Path):
+        self.wine, self.build, self.cpack, self.msiinfo, self.scratch = wine, build, cpack, msiinfo, scratch
 
-    def make(self, version: str, build: str = "") -> str:
-        """The .msi of this version, as a name in the scratch folder."""
+    def make(self, version: str, build: str = "", elsewhere: bool = False) -> str:
+        """The .msi of this version, as a name in the scratch folder;
+        elsewhere, in another time zone and with another umask."""
         out = self.scratch / f"{version}{build}"
+        environment, umask = dict(os.environ), -1
+        if elsewhere:
+            # A zone of its own that needs no time zone database.
+            environment["TZ"] = "XST-13:45"
+            umask = 0o022 if current_umask() == 0o002 else 0o002
         subprocess.run(
             [self.cpack, "--config", str(self.build / "CPackConfig.cmake"), "-G", "External",
              "-B", str(out), "-D", f"CPACK_PACKAGE_VERSION={version}"],
             check=True,
             stdout=subprocess.DEVNULL,
+            env=environment,
+            umask=umask,
         )
         (msi,) = out.glob("*.msi")
         # msiexec would take a Unix path for a switch: give it one relative
         # to the folder it runs in.
         return str(msi.relative_to(self.scratch))
+
+    def package_code(self, msi: str) -> str:
+        """The code by which Windows tells one package from another."""
+        summary = subprocess.run(
+            [self.msiinfo, "suminfo", msi], cwd=self.scratch, capture_output=True, text=True, check=True
+        ).stdout
+        found = re.search(r"^Revision number \(UUID\): (\S+)$", summary, re.MULTILINE)
+        return found.group(1) if found else ""
 
     def msiexec(self, *arguments: str) -> int:
         return subprocess.run(
@@ -68,6 +85,12 @@ class Installer:
         return products
 
 
+def current_umask() -> int:
+    umask = os.umask(0o022)
+    os.umask(umask)
+    return umask
+
+
 def newer(version: str) -> str:
     parts = version.split(".")
     return ".".join(parts[:-1] + [str(int(parts[-1]) + 1)])
@@ -77,6 +100,7 @@ def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, required=True)
     parser.add_argument("--cpack", default="cpack")
+    parser.add_argument("--msiinfo", default="msiinfo")
     parser.add_argument("--version", required=True, help="the project's version")
     parser.add_argument("wine", nargs="+")
     options = parser.parse_args()
@@ -89,14 +113,21 @@ def main() -> int:
             faults.append(fault)
 
     with tempfile.TemporaryDirectory() as scratch:
-        installer = Installer(options.wine, options.build, options.cpack, Path(scratch))
+        installer = Installer(options.wine, options.build, options.cpack, options.msiinfo, Path(scratch))
         # What an earlier run that failed half-way may have left.
         for product in installer.registered():
             installer.msiexec("/x", product)
 
         shipped, later = options.version, newer(options.version)
         shipped_msi, later_msi = installer.make(shipped), installer.make(later)
-        rebuilt_msi = installer.make(shipped, "-rebuilt")
+        # Made seconds later, in another zone: the same bytes.
+        rebuilt_msi = installer.make(shipped, "-rebuilt", elsewhere=True)
+        expect(Path(scratch, shipped_msi).read_bytes() == Path(scratch, rebuilt_msi).read_bytes(),
+               f"two builds of {shipped}'s .msi differ")
+        # Windows takes two packages with one code for the same package;
+        # Wine does not check, so the codes are compared here.
+        codes = [installer.package_code(msi) for msi in (shipped_msi, later_msi)]
+        expect(all(codes) and codes[0] != codes[1], f"package codes of {shipped} and {later}: {codes}")
         try:
             expect(installer.msiexec("/i", shipped_msi) == 0, f"msiexec /i of {shipped} failed")
             for name in INSTALLED:
