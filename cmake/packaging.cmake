@@ -128,7 +128,6 @@ set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
 set(CPACK_RPM_PACKAGE_SUMMARY "Fixed-width binary digits, and the maximum and power of two integers")
 
-set(CPACK_BITMAX_SOURCE_DATE_EPOCH "${BITMAX_SOURCE_DATE_EPOCH}")
 if(WIN32)
     include(cmake/WindowsInstaller.cmake)
 endif()

@@ -72,6 +72,11 @@ elseif(WIN32)
 else()
     set(libc_line "")
 endif()
+# On Windows the toolchain file's flags harden the programs, not the option.
+set(options "BITMAX_STATIC=${BITMAX_STATIC}")
+if(NOT WIN32)
+    string(APPEND options " BITMAX_HARDENED=${BITMAX_HARDENED}")
+endif()
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
 string(STRIP "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}" cxx_flags)
 string(STRIP "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${build_type}}" linker_flags)
@@ -84,7 +89,7 @@ file(
     "Source-Date-Epoch: ${BITMAX_SOURCE_DATE_EPOCH}\n"
     "Host: ${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR}\n"
     "Build-Type: ${CMAKE_BUILD_TYPE}\n"
-    "Options: BITMAX_STATIC=${BITMAX_STATIC} BITMAX_HARDENED=${BITMAX_HARDENED}\n"
+    "Options: ${options}\n"
     "C++ flags: ${cxx_flags}\n"
     "Linker flags: ${linker_flags}\n"
     "${compiler_line}${linker_line}${libc_line}${cmake_line}"
