@@ -24,3 +24,16 @@ need_packages() {
             apt-get install -y -q --no-install-recommends "${missing[@]}"
     fi
 }
+
+# Makes a locale such as fr_FR.UTF-8 available, for the checks that run
+# the tools in a translated locale.
+need_locale() {
+    local name=$1
+    local short=${name/UTF-8/utf8}
+    locale -a | grep -qx "$short" && return
+    need_packages locales
+    local sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    grep -qx "$name UTF-8" /etc/locale.gen || echo "$name UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    "${sudo[@]}" locale-gen "$name" >/dev/null
+}
