@@ -12,6 +12,44 @@ from typing import Callable, Iterator
 from tests.e2e.programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, PROMPT, maxpow_answer, power, wrap32
 
 
+# Where a program's standard output goes: one destination per case.
+
+
+@dataclass(frozen=True)
+class Captured:
+    """A pipe the harness reads; what comes out is checked."""
+
+
+@dataclass(frozen=True)
+class ToFile:
+    """This file, say /dev/full; what goes there is not checked."""
+
+    path: str
+
+
+@dataclass(frozen=True)
+class ClosedPipe:
+    """A pipe whose reader has gone before the program starts."""
+
+
+@dataclass(frozen=True)
+class HungUpTerminal:
+    """A terminal whose other end has closed: every write fails."""
+
+
+@dataclass(frozen=True)
+class SizeLimit:
+    """A file that takes this many bytes; what it holds is checked. Beyond
+    the limit the write fails, or with kills the program is killed by
+    SIGXFSZ, as under a shell's "ulimit -f"."""
+
+    size: int
+    kills: bool = False
+
+
+Output = Captured | ToFile | ClosedPipe | HungUpTerminal | SizeLimit
+
+
 @dataclass(frozen=True)
 class Case:
     name: str
@@ -26,13 +64,7 @@ class Case:
     shown_before_input: str = ""
     stdin_file: str | None = None  # input from this file instead of stdin
     stdin_closed: bool = False  # no standard input at all
-    stdout_file: str | None = None  # output to this file, not checked
-    stdout_closed_pipe: bool = False  # output to a pipe nobody reads
-    stdout_hung_up: bool = False  # output to a terminal whose other end has closed
-    stdout_limit: int | None = None  # output to a file that takes this many bytes
-    # Beyond that limit: killed by SIGXFSZ, as under a shell's "ulimit -f",
-    # instead of a write that fails.
-    stdout_limit_kills: bool = False
+    stdout_to: Output = Captured()
 
     @property
     def keep_stdin_open(self) -> bool:
@@ -69,7 +101,7 @@ def bitdemo_out_of_memory() -> Iterator[Case]:
 def bitdemo_posix() -> Iterator[Case]:
     yield Case(
         "reports output that cannot be written",
-        stdout_file="/dev/full",
+        stdout_to=ToFile("/dev/full"),
         stderr="bitdemo: iesirea nu a putut fi scrisa\n",
         status=1,
     )
@@ -77,19 +109,18 @@ def bitdemo_posix() -> Iterator[Case]:
     # has nothing left to fail: only the stream's error flag tells.
     yield Case(
         "reports a terminal that has hung up",
-        stdout_hung_up=True,
+        stdout_to=HungUpTerminal(),
         stderr="bitdemo: iesirea nu a putut fi scrisa\n",
         status=1,
     )
     yield Case(
         "ended by SIGPIPE, as Unix tools are, on a closed pipe",
-        stdout_closed_pipe=True,
+        stdout_to=ClosedPipe(),
         status=-signal.SIGPIPE,
     )
     yield Case(
         "ended by SIGXFSZ, as Unix tools are, beyond the file-size limit",
-        stdout_limit=0,
-        stdout_limit_kills=True,
+        stdout_to=SizeLimit(0, kills=True),
         status=-signal.SIGXFSZ,
     )
 
@@ -97,7 +128,7 @@ def bitdemo_posix() -> Iterator[Case]:
 def bitdemo_windows() -> Iterator[Case]:
     yield Case(
         "reports a closed pipe as output that cannot be written",
-        stdout_closed_pipe=True,
+        stdout_to=ClosedPipe(),
         stderr="bitdemo: iesirea nu a putut fi scrisa\n",
         status=1,
     )
@@ -204,14 +235,14 @@ def maxpow_posix() -> Iterator[Case]:
     yield Case(
         "reports output that cannot be written",
         stdin="3 4\n",
-        stdout_file="/dev/full",
+        stdout_to=ToFile("/dev/full"),
         stderr="maxpow: iesirea nu a putut fi scrisa\n",
         status=3,
     )
     yield Case(
         "reports bad input, then output that cannot be written",
         stdin="x\n",
-        stdout_file="/dev/full",
+        stdout_to=ToFile("/dev/full"),
         stderr="maxpow: primul numar nu este un numar intreg zecimal\n"
         "maxpow: iesirea nu a putut fi scrisa\n",
         status=3,
@@ -220,7 +251,7 @@ def maxpow_posix() -> Iterator[Case]:
         "reports output that fails after the prompt",
         PROMPT,
         stdin="3 4\n",
-        stdout_limit=len(PROMPT),
+        stdout_to=SizeLimit(len(PROMPT)),
         stderr="maxpow: iesirea nu a putut fi scrisa\n",
         status=3,
     )
@@ -235,14 +266,13 @@ def maxpow_posix() -> Iterator[Case]:
     yield Case(
         "ended by SIGPIPE, as Unix tools are, on a closed pipe",
         stdin="3 4\n",
-        stdout_closed_pipe=True,
+        stdout_to=ClosedPipe(),
         status=-signal.SIGPIPE,
     )
     yield Case(
         "ended by SIGXFSZ, as Unix tools are, beyond the file-size limit",
         stdin="3 4\n",
-        stdout_limit=0,
-        stdout_limit_kills=True,
+        stdout_to=SizeLimit(0, kills=True),
         status=-signal.SIGXFSZ,
     )
     # On Linux a Ctrl-Z byte is a character like any other; on Windows it
@@ -254,7 +284,7 @@ def maxpow_windows() -> Iterator[Case]:
     yield Case(
         "reports a closed pipe as output that cannot be written",
         stdin="3 4\n",
-        stdout_closed_pipe=True,
+        stdout_to=ClosedPipe(),
         stderr="maxpow: iesirea nu a putut fi scrisa\n",
         status=3,
     )

@@ -23,7 +23,7 @@ import threading
 import time
 from dataclasses import dataclass, field
 
-from tests.e2e.cases import TABLES, Case
+from tests.e2e.cases import TABLES, Captured, Case, ClosedPipe, HungUpTerminal, SizeLimit, ToFile
 
 TIMEOUT_SECONDS = 60.0
 # Pause between the chunks of an interactive case, so that each arrives in
@@ -48,28 +48,29 @@ def run_closed(command: list[str], case: Case) -> Outcome:
     """Gives the whole input, then end of input."""
     # os.open, as the input may be a directory, to make reading fail.
     stdin = os.open(case.stdin_file, os.O_RDONLY) if case.stdin_file else None
-    stdout = os.open(case.stdout_file, os.O_WRONLY) if case.stdout_file else None
-    if case.stdout_closed_pipe:
-        # A pipe whose reader has gone before the program starts.
+    stdout = None
+    limited = None
+    where = case.stdout_to
+    if isinstance(where, ToFile):
+        stdout = os.open(where.path, os.O_WRONLY)
+    elif isinstance(where, ClosedPipe):
         reader, stdout = os.pipe()
         os.close(reader)
-    if case.stdout_hung_up:
-        # Every write to a terminal whose other end is closed fails.
+    elif isinstance(where, HungUpTerminal):
         other_end, stdout = os.openpty()
         os.close(other_end)
-    limited = None
-    if case.stdout_limit is not None:
+    elif isinstance(where, SizeLimit):
         limited = tempfile.TemporaryFile()
         stdout = os.dup(limited.fileno())
 
     def prepare_child() -> None:
         if case.stdin_closed:
             os.close(0)
-        if case.stdout_limit is not None:
-            if not case.stdout_limit_kills:
+        if isinstance(where, SizeLimit):
+            if not where.kills:
                 # Writes past the limit fail with EFBIG instead of killing.
                 signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (case.stdout_limit, case.stdout_limit))
+            resource.setrlimit(resource.RLIMIT_FSIZE, (where.size, where.size))
 
     try:
         result = subprocess.run(
@@ -148,8 +149,9 @@ def check(command: list[str], case: Case, line_end: str) -> list[str]:
     if run.status != case.status:
         faults.append(f"exit status {run.status}, expected {case.status}")
     want_out = expected_bytes(case.stdout, line_end)
-    unchecked = case.stdout_file is not None or case.stdout_closed_pipe or case.stdout_hung_up
-    if not unchecked and run.out != want_out:
+    # Only what the harness can read back is checked.
+    checked = isinstance(case.stdout_to, (Captured, SizeLimit))
+    if checked and run.out != want_out:
         faults.append(f"stdout {run.out!r}\n      expected {want_out!r}")
     want_err = expected_bytes(case.stderr, line_end)
     if run.err != want_err:
