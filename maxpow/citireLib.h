@@ -29,8 +29,12 @@ enum class StareCitire {
     // The number lies outside -2147483648..2147483647; all its digits are
     // consumed.
     inAfaraDomeniului,
-    // The stream reported a read error (ferror), which is not the end of
-    // the input: the stream's error indicator stays set for the caller.
+    // A read from the stream failed during this call, which is not the end
+    // of the input. An error indicator (ferror) the caller left set from an
+    // earlier read does not count by itself. No indicator is cleared: the
+    // stream's error indicator stays set for the caller. (The Windows runtime
+    // reads on past the EOF indicator; there, when the caller left both
+    // indicators set, a read that fails reads as the end of the input.)
     eroare,
 };
 
@@ -57,6 +61,9 @@ public:
 #else
         flockfile(flux_);
 #endif
+        // Under the lock, so that no other thread's error can pass for ours.
+        // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
+        eroareVeche_ = std::ferror(flux_) != 0;
     }
     ~FluxBlocat()
     {
@@ -81,18 +88,24 @@ public:
     }
 
     // Ends a token at `c`: puts `c` back unread, or, at the end of the input,
-    // tells whether the input ended in a read error.
+    // tells whether this reading met a read error there.
     [[nodiscard]] bool restituieSauEsec(int c) noexcept
     {
         if (c != EOF) {
             std::ungetc(c, flux_);
             return false;
         }
-        return std::ferror(flux_) != 0;
+        // A read that fails sets the error indicator, one that meets the end
+        // the EOF indicator, and each stays set. The error indicator tells
+        // which, unless the caller left it set; then the EOF indicator does,
+        // being clear only after a failed read. clearerr cannot help: it
+        // clears both, and nothing could set either again for the caller.
+        return eroareVeche_ ? std::feof(flux_) == 0 : std::ferror(flux_) != 0;
     }
 
 private:
     std::FILE* flux_;
+    bool eroareVeche_ = false;  // the error indicator was set before this reading
 };
 
 // The white space of "%d": blank, and \t \n \v \f \r, which are 9 to 13.

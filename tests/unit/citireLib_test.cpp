@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -102,10 +110,11 @@ TEST(CitesteNumar, ReadsTwoNumbersInARow)
 
 #if defined(__GLIBC__)
 // A stream that gives `text`, fails once, as a broken device would, then
-// gives `afterError` and ends.
+// gives `afterError` and ends, or with `failsAgain` fails once more first.
 struct FailingSource {
     std::string_view text;
     std::string_view afterError;
+    bool failsAgain = false;
     bool failed = false;
 };
 
@@ -119,9 +128,14 @@ ssize_t readThenFail(void* cookie, char* buffer, std::size_t size)
     }
     if (source->text.empty()) {
         source->text = std::exchange(source->afterError, std::string_view());
-        if (source->text.empty()) {
-            return 0;  // the end of the input
-        }
+    }
+    if (source->text.empty() && source->failsAgain) {
+        source->failsAgain = false;
+        errno = EIO;
+        return -1;
+    }
+    if (source->text.empty()) {
+        return 0;  // the end of the input
     }
     const std::size_t given = std::min(size, source->text.size());
     std::memcpy(buffer, source->text.data(), given);
@@ -156,6 +170,8 @@ TEST(CitesteNumar, ReportsAReadErrorThatStopsANumber)
         const NumarCitit result = citesteNumar(file.get());
         EXPECT_EQ(result.stare, c.state);
         EXPECT_EQ(result.valoare, c.value);
+        // Only the error reported is left flagged for the caller.
+        EXPECT_EQ(std::ferror(file.get()) != 0, c.state == StareCitire::eroare);
     }
 #else
     GTEST_SKIP() << "needs glibc's fopencookie to make a stream fail part way";
@@ -165,19 +181,68 @@ TEST(CitesteNumar, ReportsAReadErrorThatStopsANumber)
 TEST(CitesteNumar, ReadsOnAfterAnEarlierReadError)
 {
 #if defined(__GLIBC__)
-    // The stream's error flag stays set once raised: only an error that
-    // stops this number may count.
-    FailingSource source{"", "5 "};
-    const File file = failingStream(source);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(citesteNumar(file.get()).stare, StareCitire::eroare);
-    const NumarCitit next = citesteNumar(file.get());
-    EXPECT_EQ(next.stare, StareCitire::ok);
-    EXPECT_EQ(next.valoare, 5);
-    EXPECT_EQ(rest(file.get()), " ");
+    // The stream's error indicator stays set once raised, and the caller
+    // leaves it so. Only an error that this reading meets counts, whether
+    // the number ends at a character or at the end of the input, and the
+    // indicator stays set for the caller.
+    const struct {
+        std::string_view afterError;
+        bool failsAgain;
+        StareCitire state;
+        int value;
+        std::string_view unread;
+    } cases[] = {
+        {"5 ", false, StareCitire::ok, 5, " "},      {"5", false, StareCitire::ok, 5, ""},
+        {" \n", false, StareCitire::sfarsit, 0, ""}, {"-", false, StareCitire::faraCifre, 0, ""},
+        {"5", true, StareCitire::eroare, 0, ""},     {" \n", true, StareCitire::eroare, 0, ""},
+        {"-", true, StareCitire::eroare, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a read error, then \"" << c.afterError << "\""
+                                        << (c.failsAgain ? " and another read error" : ""));
+        FailingSource source{"", c.afterError, c.failsAgain};
+        const File file = failingStream(source);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(citesteNumar(file.get()).stare, StareCitire::eroare);
+        const NumarCitit next = citesteNumar(file.get());
+        EXPECT_EQ(next.stare, c.state);
+        EXPECT_EQ(next.valoare, c.value);
+        EXPECT_NE(std::ferror(file.get()), 0);
+        EXPECT_EQ(rest(file.get()), c.unread);
+        // Both indicators are set now, and the input is over.
+        EXPECT_EQ(citesteNumar(file.get()).stare, StareCitire::sfarsit);
+    }
 #else
     GTEST_SKIP() << "needs glibc's fopencookie to make a stream fail part way";
 #endif
+}
+
+// A reading after the end of the input, when the next read would fail: the
+// stream's descriptor is swapped for the write end of a pipe, which cannot be
+// read. glibc reads nothing while the EOF indicator is set, but the Windows
+// runtime reads on, and there the error is this reading's own.
+TEST(CitesteNumar, ReadsPastTheEndOfTheInputOnlyOnWindows)
+{
+    const File file = streamOf("5");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(citesteNumar(file.get()).valoare, 5);
+    ASSERT_NE(std::feof(file.get()), 0);
+    std::array<int, 2> pipeEnds{};
+#if defined(_WIN32)
+    ASSERT_EQ(_pipe(pipeEnds.data(), 256, _O_BINARY), 0);
+    ASSERT_NE(_dup2(pipeEnds[1], _fileno(file.get())), -1);
+    _close(pipeEnds[0]);
+    _close(pipeEnds[1]);
+    const StareCitire expected = StareCitire::eroare;
+#else
+    ASSERT_EQ(pipe(pipeEnds.data()), 0);
+    ASSERT_NE(dup2(pipeEnds[1], fileno(file.get())), -1);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    const StareCitire expected = StareCitire::sfarsit;
+#endif
+    EXPECT_EQ(citesteNumar(file.get()).stare, expected);
+    EXPECT_EQ(std::ferror(file.get()) != 0, expected == StareCitire::eroare);
 }
 
 }  // namespace
