@@ -4,13 +4,16 @@
 
 // Reading of decimal integers from a C stream, C++17, header only.
 //
-// citesteNumar accepts exactly what the "%d" conversion of scanf accepts,
-// but checks the range itself, so the answer is the same with every C
-// library: white space (blank, \t \n \v \f \r) is skipped, then come an
-// optional + or - and one or more decimal digits. The first character
-// after the digits is pushed back unread (ungetc), and nothing beyond it
-// is read, so an interactive caller gets its answer as soon as the number
-// ends. It throws nothing. Everything in citire_detail is internal.
+// citesteNumar accepts exactly what the "%d" conversion of scanf accepts in
+// the "C" locale, but checks the range itself, so the answer is the same
+// with every C library: white space (blank, \t \n \v \f \r) is skipped,
+// then come an optional + or - and one or more decimal digits '0' to '9'.
+// It ignores the locale: white space and digits are those of the "C"
+// locale, whatever setlocale says, and no byte above 0x7F is white space, a
+// digit or a sign. The first character after the digits is pushed back
+// unread (ungetc), and nothing beyond it is read, so an interactive caller
+// gets its answer as soon as the number ends. It throws nothing.
+// Everything in citire_detail is internal.
 //
 // It holds the stream's lock (flockfile, or _lock_file on Windows) while
 // one number is read, so it needs POSIX or the Windows C runtime.
@@ -108,7 +111,8 @@ private:
     bool eroareVeche_ = false;  // the error indicator was set before this reading
 };
 
-// The white space of "%d": blank, and \t \n \v \f \r, which are 9 to 13.
+// The white space of "%d" in the "C" locale: blank, and \t \n \v \f \r,
+// which are 9 to 13. Not isspace, which follows the locale.
 constexpr bool esteSpatiu(int c) noexcept
 {
     return c == ' ' || (c >= '\t' && c <= '\r');

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -96,6 +97,54 @@ TEST(CitesteNumar, AcceptsWhatPercentDAcceptsAndChecksTheRange)
         EXPECT_EQ(result.valoare, c.value);
         EXPECT_EQ(rest(file.get()), c.unread);
     }
+}
+
+// Bytes above 0x7F are not white space, digits or signs, whatever the
+// locale. Some 8-bit code pages take a few for white space (Latin-1's
+// no-break space 0xA0 and next line 0x85; Windows' isspace takes 0xA0 under
+// its code pages), and a reader that drops the top bit takes 0xA0 and 0x89
+// to 0x8D for white space, 0xAB and 0xAD for signs and 0xB0 to 0xB9 for
+// digits. In each shape `@` stands for each byte from 0x80 to 0xFF in turn.
+TEST(CitesteNumar, TakesNoByteAbove0x7FForWhiteSpaceADigitOrASign)
+{
+    const Reading shapes[] = {
+        {"@5", StareCitire::faraCifre, 0, "@5"},     // before a number
+        {" \t@5", StareCitire::faraCifre, 0, "@5"},  // after white space
+        {"-@5", StareCitire::faraCifre, 0, "@5"},    // between a sign and a digit
+        {"+@5", StareCitire::faraCifre, 0, "@5"},
+        {"5@", StareCitire::ok, 5, "@"},  // after the digits
+        {"-12@3", StareCitire::ok, -12, "@3"},
+    };
+    const auto withByte = [](std::string_view shape, int byte) {
+        std::string text(shape);
+        std::replace(text.begin(), text.end(), '@', static_cast<char>(byte));
+        return text;
+    };
+    const auto readEach = [&](const char* locale) {
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            for (const auto& shape : shapes) {
+                const std::string input = withByte(shape.input, byte);
+                SCOPED_TRACE(testing::Message()
+                             << "input \"" << shape.input << "\", @ = 0x" << std::hex << byte
+                             << ", locale \"" << locale << "\"");
+                const File file = streamOf(input);
+                ASSERT_NE(file, nullptr);
+                const NumarCitit result = citesteNumar(file.get());
+                EXPECT_EQ(result.stare, shape.state);
+                EXPECT_EQ(result.valoare, shape.value);
+                EXPECT_EQ(rest(file.get()), withByte(shape.unread, byte));
+            }
+        }
+    };
+    // The "C" locale, the environment's (as a program that calls
+    // setlocale(LC_ALL, "") gets it), and 8-bit ones where they exist.
+    const std::string initial = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "", ".1252", "en_US.ISO-8859-1"}) {
+        if (std::setlocale(LC_ALL, locale) != nullptr) {
+            readEach(locale);
+        }
+    }
+    std::setlocale(LC_ALL, initial.c_str());
 }
 
 TEST(CitesteNumar, ReadsTwoNumbersInARow)
