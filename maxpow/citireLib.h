@@ -4,13 +4,16 @@
 
 // Reading of decimal integers from a C stream, C++17, header only.
 //
-// citesteNumar accepts exactly what the "%d" conversion of scanf accepts,
-// but checks the range itself, so the answer is the same with every C
-// library: white space (blank, \t \n \v \f \r) is skipped, then come an
-// optional + or - and one or more decimal digits. The first character
-// after the digits is pushed back unread (ungetc), and nothing beyond it
-// is read, so an interactive caller gets its answer as soon as the number
-// ends. It throws nothing. Everything in citire_detail is internal.
+// citesteNumar accepts exactly what the "%d" conversion of scanf accepts in
+// the "C" locale, but checks the range itself, so the answer is the same
+// with every C library: white space (blank, \t \n \v \f \r) is skipped,
+// then come an optional + or - and one or more decimal digits '0' to '9'.
+// It ignores the locale: white space and digits are those of the "C"
+// locale, whatever setlocale says, and no byte above 0x7F is white space, a
+// digit or a sign. The first character after the digits is pushed back
+// unread (ungetc), and nothing beyond it is read, so an interactive caller
+// gets its answer as soon as the number ends. It throws nothing.
+// Everything in citire_detail is internal.
 //
 // It holds the stream's lock (flockfile, or _lock_file on Windows) while
 // one number is read, so it needs POSIX or the Windows C runtime.
@@ -29,8 +32,12 @@ enum class StareCitire {
     // The number lies outside -2147483648..2147483647; all its digits are
     // consumed.
     inAfaraDomeniului,
-    // The stream reported a read error (ferror), which is not the end of
-    // the input: the stream's error indicator stays set for the caller.
+    // A read from the stream failed during this call, which is not the end
+    // of the input. An error indicator (ferror) the caller left set from an
+    // earlier read does not count by itself. No indicator is cleared: the
+    // stream's error indicator stays set for the caller. (The Windows runtime
+    // reads on past the EOF indicator; there, when the caller left both
+    // indicators set, a read that fails reads as the end of the input.)
     eroare,
 };
 
@@ -57,6 +64,9 @@ public:
 #else
         flockfile(flux_);
 #endif
+        // Under the lock, so that no other thread's error can pass for ours.
+        // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
+        eroareVeche_ = std::ferror(flux_) != 0;
     }
     ~FluxBlocat()
     {
@@ -81,21 +91,28 @@ public:
     }
 
     // Ends a token at `c`: puts `c` back unread, or, at the end of the input,
-    // tells whether the input ended in a read error.
+    // tells whether this reading met a read error there.
     [[nodiscard]] bool restituieSauEsec(int c) noexcept
     {
         if (c != EOF) {
             std::ungetc(c, flux_);
             return false;
         }
-        return std::ferror(flux_) != 0;
+        // A read that fails sets the error indicator, one that meets the end
+        // the EOF indicator, and each stays set. The error indicator tells
+        // which, unless the caller left it set; then the EOF indicator does,
+        // being clear only after a failed read. clearerr cannot help: it
+        // clears both, and nothing could set either again for the caller.
+        return eroareVeche_ ? std::feof(flux_) == 0 : std::ferror(flux_) != 0;
     }
 
 private:
     std::FILE* flux_;
+    bool eroareVeche_ = false;  // the error indicator was set before this reading
 };
 
-// The white space of "%d": blank, and \t \n \v \f \r, which are 9 to 13.
+// The white space of "%d" in the "C" locale: blank, and \t \n \v \f \r,
+// which are 9 to 13. Not isspace, which follows the locale.
 constexpr bool esteSpatiu(int c) noexcept
 {
     return c == ' ' || (c >= '\t' && c <= '\r');

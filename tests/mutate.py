@@ -56,6 +56,10 @@ EQUIVALENT: dict[tuple[str, str, str, str], str] = {
         "one thread reads the stream, so no other could take characters between two reads",
     (CITIRE, "statement", "funlockfile(flux_);", "drop funlockfile(flux_);"):
         "the lock is recursive and only ever taken again by the same thread",
+    (CITIRE, "condition", "return eroareVeche_ ? std::feof(flux_) == 0 : std::ferror(flux_) != 0;",
+     "eroareVeche_ -> true"):
+        "glibc reads nothing while the EOF indicator is set, so an EOF with it clear is an error either way; "
+        "the Windows runtime reads on, and ReadsPastTheEndOfTheInputOnlyOnWindows catches it there",
     (MAXPOW, "operator", "return x1 > x2 ? x1 : x2;", "> -> >="):
         "when x1 equals x2 either one is the same int",
     (MAXPOW, "statement", "break;", "drop break; #4"):

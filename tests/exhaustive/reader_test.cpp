@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // citesteNumar on every short string over an alphabet with one character of
-// each class the reader tells apart, against glibc's own "%d" reading the
-// same bytes from a stream of its own.
+// each class the reader tells apart, and on every string of up to 3 bytes,
+// against glibc's own "%d" reading the same bytes from a stream of its own.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -24,6 +25,8 @@ using exhaustive::onEveryCore;
 constexpr std::array<char, 17> alphabet = {'0',  '1',  '7',  '9', '+', '-', ' ',  '\t',  '\n',
                                            '\v', '\f', '\r', 'a', '/', ':', '\0', '\x0e'};
 constexpr std::size_t longest = 5;
+// Every byte value, in strings short enough to be read in minutes.
+constexpr std::size_t longestOfBytes = 3;
 
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }
@@ -130,6 +133,8 @@ void check(std::string bytes, Found& wrong)
 
 TEST(CitesteNumar, EveryStringOfUpTo5Characters)
 {
+    // glibc reads "%d" in the program's locale, which no one here changes.
+    ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
     Found all;
     std::uint64_t strings = 1;
     for (std::size_t length = 0; length <= longest; ++length) {
@@ -140,6 +145,32 @@ TEST(CitesteNumar, EveryStringOfUpTo5Characters)
         };
         all.merge(onEveryCore(strings, 4096, checkSlice));
         strings *= alphabet.size();
+    }
+    EXPECT_EQ(all.count, 0U) << all.report();
+}
+
+// Each byte above 0x7F, and each below that the alphabet leaves out, in every
+// place a string of 3 bytes has: none may pass for white space, a digit or a
+// sign, as some 8-bit code pages would have them.
+TEST(CitesteNumar, EveryStringOf1To3Bytes)
+{
+    ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+    Found all;
+    std::uint64_t strings = 256;
+    for (std::size_t length = 1; length <= longestOfBytes; ++length) {
+        const auto checkSlice = [&](std::uint64_t first, std::uint64_t last, Found& wrong) {
+            std::string bytes(length, '\0');
+            for (std::uint64_t i = first; i < last; ++i) {
+                std::uint64_t digits = i;
+                for (auto& c : bytes) {
+                    c = static_cast<char>(digits % 256U);
+                    digits /= 256U;
+                }
+                check(bytes, wrong);
+            }
+        };
+        all.merge(onEveryCore(strings, 4096, checkSlice));
+        strings *= 256U;
     }
     EXPECT_EQ(all.count, 0U) << all.report();
 }

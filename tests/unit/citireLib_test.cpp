@@ -4,13 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -90,6 +99,54 @@ TEST(CitesteNumar, AcceptsWhatPercentDAcceptsAndChecksTheRange)
     }
 }
 
+// Bytes above 0x7F are not white space, digits or signs, whatever the
+// locale. Some 8-bit code pages take a few for white space (Latin-1's
+// no-break space 0xA0 and next line 0x85; Windows' isspace takes 0xA0 under
+// its code pages), and a reader that drops the top bit takes 0xA0 and 0x89
+// to 0x8D for white space, 0xAB and 0xAD for signs and 0xB0 to 0xB9 for
+// digits. In each shape `@` stands for each byte from 0x80 to 0xFF in turn.
+TEST(CitesteNumar, TakesNoByteAbove0x7FForWhiteSpaceADigitOrASign)
+{
+    const Reading shapes[] = {
+        {"@5", StareCitire::faraCifre, 0, "@5"},     // before a number
+        {" \t@5", StareCitire::faraCifre, 0, "@5"},  // after white space
+        {"-@5", StareCitire::faraCifre, 0, "@5"},    // between a sign and a digit
+        {"+@5", StareCitire::faraCifre, 0, "@5"},
+        {"5@", StareCitire::ok, 5, "@"},  // after the digits
+        {"-12@3", StareCitire::ok, -12, "@3"},
+    };
+    const auto withByte = [](std::string_view shape, int byte) {
+        std::string text(shape);
+        std::replace(text.begin(), text.end(), '@', static_cast<char>(byte));
+        return text;
+    };
+    const auto readEach = [&](const char* locale) {
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            for (const auto& shape : shapes) {
+                const std::string input = withByte(shape.input, byte);
+                SCOPED_TRACE(testing::Message()
+                             << "input \"" << shape.input << "\", @ = 0x" << std::hex << byte
+                             << ", locale \"" << locale << "\"");
+                const File file = streamOf(input);
+                ASSERT_NE(file, nullptr);
+                const NumarCitit result = citesteNumar(file.get());
+                EXPECT_EQ(result.stare, shape.state);
+                EXPECT_EQ(result.valoare, shape.value);
+                EXPECT_EQ(rest(file.get()), withByte(shape.unread, byte));
+            }
+        }
+    };
+    // The "C" locale, the environment's (as a program that calls
+    // setlocale(LC_ALL, "") gets it), and 8-bit ones where they exist.
+    const std::string initial = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "", ".1252", "en_US.ISO-8859-1"}) {
+        if (std::setlocale(LC_ALL, locale) != nullptr) {
+            readEach(locale);
+        }
+    }
+    std::setlocale(LC_ALL, initial.c_str());
+}
+
 TEST(CitesteNumar, ReadsTwoNumbersInARow)
 {
     const File file = streamOf("3-4\n\n 5");
@@ -102,10 +159,11 @@ TEST(CitesteNumar, ReadsTwoNumbersInARow)
 
 #if defined(__GLIBC__)
 // A stream that gives `text`, fails once, as a broken device would, then
-// gives `afterError` and ends.
+// gives `afterError` and ends, or with `failsAgain` fails once more first.
 struct FailingSource {
     std::string_view text;
     std::string_view afterError;
+    bool failsAgain = false;
     bool failed = false;
 };
 
@@ -119,9 +177,14 @@ ssize_t readThenFail(void* cookie, char* buffer, std::size_t size)
     }
     if (source->text.empty()) {
         source->text = std::exchange(source->afterError, std::string_view());
-        if (source->text.empty()) {
-            return 0;  // the end of the input
-        }
+    }
+    if (source->text.empty() && source->failsAgain) {
+        source->failsAgain = false;
+        errno = EIO;
+        return -1;
+    }
+    if (source->text.empty()) {
+        return 0;  // the end of the input
     }
     const std::size_t given = std::min(size, source->text.size());
     std::memcpy(buffer, source->text.data(), given);
@@ -156,6 +219,8 @@ TEST(CitesteNumar, ReportsAReadErrorThatStopsANumber)
         const NumarCitit result = citesteNumar(file.get());
         EXPECT_EQ(result.stare, c.state);
         EXPECT_EQ(result.valoare, c.value);
+        // Only the error reported is left flagged for the caller.
+        EXPECT_EQ(std::ferror(file.get()) != 0, c.state == StareCitire::eroare);
     }
 #else
     GTEST_SKIP() << "needs glibc's fopencookie to make a stream fail part way";
@@ -165,19 +230,68 @@ TEST(CitesteNumar, ReportsAReadErrorThatStopsANumber)
 TEST(CitesteNumar, ReadsOnAfterAnEarlierReadError)
 {
 #if defined(__GLIBC__)
-    // The stream's error flag stays set once raised: only an error that
-    // stops this number may count.
-    FailingSource source{"", "5 "};
-    const File file = failingStream(source);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(citesteNumar(file.get()).stare, StareCitire::eroare);
-    const NumarCitit next = citesteNumar(file.get());
-    EXPECT_EQ(next.stare, StareCitire::ok);
-    EXPECT_EQ(next.valoare, 5);
-    EXPECT_EQ(rest(file.get()), " ");
+    // The stream's error indicator stays set once raised, and the caller
+    // leaves it so. Only an error that this reading meets counts, whether
+    // the number ends at a character or at the end of the input, and the
+    // indicator stays set for the caller.
+    const struct {
+        std::string_view afterError;
+        bool failsAgain;
+        StareCitire state;
+        int value;
+        std::string_view unread;
+    } cases[] = {
+        {"5 ", false, StareCitire::ok, 5, " "},      {"5", false, StareCitire::ok, 5, ""},
+        {" \n", false, StareCitire::sfarsit, 0, ""}, {"-", false, StareCitire::faraCifre, 0, ""},
+        {"5", true, StareCitire::eroare, 0, ""},     {" \n", true, StareCitire::eroare, 0, ""},
+        {"-", true, StareCitire::eroare, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a read error, then \"" << c.afterError << "\""
+                                        << (c.failsAgain ? " and another read error" : ""));
+        FailingSource source{"", c.afterError, c.failsAgain};
+        const File file = failingStream(source);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(citesteNumar(file.get()).stare, StareCitire::eroare);
+        const NumarCitit next = citesteNumar(file.get());
+        EXPECT_EQ(next.stare, c.state);
+        EXPECT_EQ(next.valoare, c.value);
+        EXPECT_NE(std::ferror(file.get()), 0);
+        EXPECT_EQ(rest(file.get()), c.unread);
+        // Both indicators are set now, and the input is over.
+        EXPECT_EQ(citesteNumar(file.get()).stare, StareCitire::sfarsit);
+    }
 #else
     GTEST_SKIP() << "needs glibc's fopencookie to make a stream fail part way";
 #endif
+}
+
+// A reading after the end of the input, when the next read would fail: the
+// stream's descriptor is swapped for the write end of a pipe, which cannot be
+// read. glibc reads nothing while the EOF indicator is set, but the Windows
+// runtime reads on, and there the error is this reading's own.
+TEST(CitesteNumar, ReadsPastTheEndOfTheInputOnlyOnWindows)
+{
+    const File file = streamOf("5");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(citesteNumar(file.get()).valoare, 5);
+    ASSERT_NE(std::feof(file.get()), 0);
+    std::array<int, 2> pipeEnds{};
+#if defined(_WIN32)
+    ASSERT_EQ(_pipe(pipeEnds.data(), 256, _O_BINARY), 0);
+    ASSERT_NE(_dup2(pipeEnds[1], _fileno(file.get())), -1);
+    _close(pipeEnds[0]);
+    _close(pipeEnds[1]);
+    const StareCitire expected = StareCitire::eroare;
+#else
+    ASSERT_EQ(pipe(pipeEnds.data()), 0);
+    ASSERT_NE(dup2(pipeEnds[1], fileno(file.get())), -1);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    const StareCitire expected = StareCitire::sfarsit;
+#endif
+    EXPECT_EQ(citesteNumar(file.get()).stare, expected);
+    EXPECT_EQ(std::ferror(file.get()) != 0, expected == StareCitire::eroare);
 }
 
 }  // namespace
