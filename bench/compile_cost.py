@@ -148,7 +148,7 @@ def measure(way: Way, flags: tuple[str, ...], options: argparse.Namespace, folde
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--compiler", default="g++-12")
-    parser.add_argument("--cpu", type=int, default=1, help="the CPU to pin the compiler to")
+    parser.add_argument("--cpu", type=int, default=0, help="the CPU to pin the compiler to")
     parser.add_argument("--units", type=int, default=100)
     parser.add_argument("--repetitions", type=int, default=3)
     parser.add_argument("--only", action="append", default=[], metavar="TEXT",
