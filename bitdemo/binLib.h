@@ -9,8 +9,11 @@
 // complement, with the sign extended past bit 31: -58 in 8 digits is
 // 11000110, and in 40 digits 34 ones and then 000110. Everything in
 // binLib_detail is internal.
+//
+// It builds with exceptions and RTTI turned off (-fno-exceptions
+// -fno-rtti), and includes only what its interface and body need: every
+// standard header it takes adds to the build of each file that includes it.
 
-#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -18,18 +21,32 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <type_traits>
+
+// __cpp_exceptions, or _CPPUNWIND for MSVC: whether the user's build lets
+// decToNBin throw.
+#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
 #include <stdexcept>
+#else
+#include <cstdio>
+#include <cstdlib>
+#endif
 
 // Writes the low 8 bits of `decNumber` and the zero byte into the 9
 // characters the caller lends, and returns their address. Takes a char[9]
 // or std::array<char, 9>; a shorter array does not compile, and a longer
-// buffer is lent as `std::span(buffer).first<9>()`. Throws nothing.
-inline char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept;
+// buffer is lent as `std::span(buffer).first<9>()`. Throws nothing. It is
+// constexpr, so its digits can also be had at compile time (in a
+// static_assert, say).
+constexpr char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept;
 
 // Returns a new string of the `N` lowest bits of `decNumber` (N + 1
 // characters with the zero byte). N may be 0, an empty string, or above 32,
 // where the sign is repeated. Throws std::invalid_argument when N is
 // negative, and std::bad_alloc when the heap cannot supply N + 1 characters.
+// With exceptions off, a negative N writes one line, naming decToNBin, on
+// standard error and ends the program with std::abort(); an exhausted heap
+// ends it as new does there.
 [[nodiscard]] inline std::unique_ptr<char[]> decToNBin(int decNumber, int N);
 
 namespace binLib_detail {
@@ -50,15 +67,24 @@ inline constexpr auto cifreleOctetului = [] {
     return tabel;
 }();
 
-// Writes the 8 digits of the low byte of `biti` to `sirBinar[0..7]`.
-inline void scrieOctet(std::uint32_t biti, char* sirBinar) noexcept
+// Writes the 8 digits of the low byte of `biti` to `sirBinar[0..7]`. A
+// constant expression cannot run memcpy, so there they are copied one by
+// one; at run time they stay one 8-character copy.
+constexpr void scrieOctet(std::uint32_t biti, char* sirBinar) noexcept
 {
-    std::memcpy(sirBinar, cifreleOctetului.at(biti & 0xFFU).data(), 8);
+    const std::array<char, 8>& cifre = cifreleOctetului.at(biti & 0xFFU);
+    if (std::is_constant_evaluated()) {
+        for (std::size_t i = 0; i < cifre.size(); ++i) {
+            sirBinar[i] = cifre.at(i);
+        }
+    } else {
+        std::memcpy(sirBinar, cifre.data(), cifre.size());
+    }
 }
 
 }  // namespace binLib_detail
 
-inline char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept
+constexpr char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept
 {
     binLib_detail::scrieOctet(static_cast<std::uint32_t>(decNumber), sirBinar.data());
     sirBinar[8] = '\0';
@@ -69,7 +95,12 @@ inline std::unique_ptr<char[]> decToNBin(int decNumber, int N)
 {
     using binLib_detail::bitiInt;
     if (N < 0) {
+#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
         throw std::invalid_argument("decToNBin: negative width");
+#else
+        std::fputs("decToNBin: negative width\n", stderr);
+        std::abort();
+#endif
     }
     // size_t holds INT_MAX + 1, so the size cannot overflow.
     const auto nrBiti = static_cast<std::size_t>(N);
@@ -84,7 +115,7 @@ inline std::unique_ptr<char[]> decToNBin(int decNumber, int N)
     for (std::size_t octet = 0; octet < bitiInt / 8; ++octet) {
         binLib_detail::scrieOctet(biti >> (24U - 8U * octet), cifre.data() + 8U * octet);
     }
-    const std::size_t dinInt = std::min(nrBiti, bitiInt);
+    const std::size_t dinInt = nrBiti < bitiInt ? nrBiti : bitiInt;
     // Digits past bit 31 all repeat the sign bit.
     const std::size_t extensie = nrBiti - dinInt;
     std::memset(p_sirBinar.get(), decNumber < 0 ? '1' : '0', extensie);

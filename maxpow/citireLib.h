@@ -17,6 +17,9 @@
 //
 // It holds the stream's lock (flockfile, or _lock_file on Windows) while
 // one number is read, so it needs POSIX or the Windows C runtime.
+//
+// It builds with exceptions and RTTI off, and includes only <cstdint> and
+// <cstdio>, which its interface needs.
 
 #include <cstdint>
 #include <cstdio>

@@ -44,8 +44,11 @@ EQUIVALENT: dict[tuple[str, str, str, str], str] = {
         "each byte's digits gain a ninth character, which no copy reads",
     (BINLIB, "literal", "std::array<std::array<char, 8>, 256> tabel{};", "256 -> 257"):
         "the extra row is never read: the row is chosen by a byte",
-    (BINLIB, "arguments", "const std::size_t dinInt = std::min(nrBiti, bitiInt);", "nrBiti, bitiInt -> bitiInt, nrBiti"):
-        "the smaller of two numbers does not depend on their order",
+    (BINLIB, "operator", "const std::size_t dinInt = nrBiti < bitiInt ? nrBiti : bitiInt;", "< -> <="):
+        "when the two are equal either one is the smaller",
+    (BINLIB, "condition", "if (std::is_constant_evaluated()) {", "std::is_constant_evaluated() -> true"):
+        "the digits copied one by one at run time are the same digits, only slower:"
+        " the instruction guard (bench.instructions) sees it, no test can",
     (BINLIB, "literal", "for (std::size_t octet = 0; octet < bitiInt / 8; ++octet) {", "8 -> 7"):
         "32 / 7 is 4 in integers, the same four bytes as 32 / 8",
     (BITDEMO, "statement", "p_sirRezultat.reset();", "drop p_sirRezultat.reset();"):
@@ -103,9 +106,11 @@ class Token:
 
 def preprocessor_lines(source: str) -> list[tuple[int, int]]:
     """Offsets of the preprocessor lines, and of the code between them that
-    the build on Linux leaves out (the _WIN32 branches)."""
+    the build on Linux leaves out (the _WIN32 branches). Both branches of
+    any other #if are code the tests build (exceptions on and off)."""
     spans: list[tuple[int, int]] = []
     windows_only: list[bool] = []  # one per open #if
+    on_windows: list[bool] = []  # one per open #if: whether it asks for _WIN32
     inactive_since = None
     # Logical lines: a backslash at the end joins the next one.
     for line in re.finditer(r"(?:[^\n]*\\\n)*[^\n]*(?:\n|$)", source):
@@ -116,10 +121,13 @@ def preprocessor_lines(source: str) -> list[tuple[int, int]]:
             continue
         name, text = directive.group(1), line.group()
         if name in ("if", "ifdef", "ifndef"):
+            on_windows.append("_WIN32" in text)
             windows_only.append(name != "ifndef" and "_WIN32" in text and "!" not in text)
         elif name in ("else", "elif") and windows_only:
-            windows_only[-1] = not windows_only[-1]
+            if on_windows[-1]:
+                windows_only[-1] = not windows_only[-1]
         elif name == "endif" and windows_only:
+            on_windows.pop()
             windows_only.pop()
         if inactive_since is not None:
             spans.append((inactive_since, line.start()))

@@ -134,6 +134,34 @@ def bitdemo_windows() -> Iterator[Case]:
     )
 
 
+# --- decToNBin with exceptions on and off ---------------------------------------
+# tests/exceptions/negative_width.cpp, built both ways: VALUE WIDTH as arguments.
+
+NEGATIVE_WIDTHS = ("-1", "-33", str(INT_MIN))
+
+
+def bin_lib_exceptions() -> Iterator[Case]:
+    yield Case("a width of 8", "01000100\n", args=("580", "8"))
+    for width in NEGATIVE_WIDTHS:
+        yield Case(
+            f"width {width}: std::invalid_argument",
+            "std::invalid_argument: decToNBin: negative width\n",
+            args=("580", width),
+            status=1,
+        )
+
+
+def bin_lib_no_exceptions() -> Iterator[Case]:
+    yield Case("a width of 8", "01000100\n", args=("580", "8"))
+    for width in NEGATIVE_WIDTHS:
+        yield Case(
+            f"width {width}: one line on stderr, then abort",
+            stderr="decToNBin: negative width\n",
+            args=("580", width),
+            status=-signal.SIGABRT,
+        )
+
+
 # --- maxpow -------------------------------------------------------------------
 
 def power_by_loop(x: int, y: int) -> int:
@@ -297,6 +325,8 @@ TABLES: dict[str, Callable[[], Iterator[Case]]] = {
     "bitdemo-out-of-memory": bitdemo_out_of_memory,
     "bitdemo-posix": bitdemo_posix,
     "bitdemo-windows": bitdemo_windows,
+    "binLib-exceptions": bin_lib_exceptions,
+    "binLib-no-exceptions": bin_lib_no_exceptions,
     "maxpow-dialogue": maxpow_dialogue,
     "maxpow-power": maxpow_power,
     "maxpow-bad-input": maxpow_bad_input,

@@ -86,6 +86,40 @@ TEST(DecTo8Bin, WritesExactlyNineCharactersAndReturnsTheLentBuffer)
               std::string_view("#####00101100\0######", 20));
 }
 
+// decTo8Bin in constant expressions: the digits land in a constexpr array.
+constexpr std::array<char, 9> digitsAtCompileTime(int value)
+{
+    std::array<char, 9> sir{};
+    decTo8Bin(value, sir);
+    return sir;
+}
+
+static_assert(std::string_view(digitsAtCompileTime(58).data()) == "00111010");
+static_assert(std::string_view(digitsAtCompileTime(-58).data()) == "11000110");
+
+// Every byte value, once with the bits above it clear and once with them
+// set: 0 to 255, then -256 to -1.
+constexpr int byteValue(std::size_t i)
+{
+    return static_cast<int>(i) - (i < 256 ? 0 : 512);
+}
+
+TEST(DecTo8Bin, WritesTheSameDigitsInAConstantExpression)
+{
+    constexpr auto converted = [] {
+        std::array<std::array<char, 9>, 512> all{};
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all.at(i) = digitsAtCompileTime(byteValue(i));
+        }
+        return all;
+    }();
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+        const int value = byteValue(i);
+        SCOPED_TRACE(value);
+        EXPECT_EQ(std::string_view(converted.at(i).data(), 9), bitsetReference(value, 8) + '\0');
+    }
+}
+
 struct WidthConversion {
     int value;
     int width;

@@ -1,0 +1,180 @@
+# SPDX-License-Identifier: MIT
+"""Compile time and code bloat of each way of doing the headers' jobs, as
+{fmt}'s README measures them: 100 translation units, each doing the job 5
+times, plus a main, compiled and linked by one compiler call; best of 3,
+optimised (-O3 -DNDEBUG) and with no flags.
+
+    python3 -m bench.compile_cost [--compiler g++-12] [--cpu N] [--units 100]
+                                  [--repetitions 3] [--only TEXT]...
+
+The jobs: writing 58 in 8 binary digits and 580 in 32, and reading one
+int from standard input. Compile time is the CPU time (user and system) of
+the compiler call and everything it starts, pinned to one CPU with
+taskset; the sizes are those of the program, and of a copy passed through
+strip. Prints the tables in Markdown, for bench/README.md.
+"""
+
+from __future__ import annotations
+
+import argparse
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+CALLS = 5
+
+
+@dataclass(frozen=True)
+class Way:
+    """One row: a translation unit holds `prelude` once, then a function
+    doing `call` CALLS times. In `call`, {v} is an int the function is
+    given, different in each call (58 from main, then 59, ...)."""
+
+    job: str  # "writing" or "reading"
+    name: str  # as the table shows it, in Markdown
+    prelude: str
+    call: str
+    libraries: tuple[str, ...] = ()
+
+
+WRITE_TO_CHARS = """#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// to_chars leaves out leading zeros: they are put in front.
+void scrie(unsigned value, std::size_t width)
+{
+    std::array<char, 33> text{};
+    const auto end = std::to_chars(text.data(), text.data() + 32, value, 2).ptr;
+    const auto length = static_cast<std::size_t>(end - text.data());
+    std::array<char, 33> digits{};
+    std::memset(digits.data(), '0', width - length);
+    std::memcpy(digits.data() + width - length, text.data(), length);
+    std::puts(digits.data());
+}
+}  // namespace
+"""
+
+# The module row (`import bitdemo_maxpow;`) is one more entry here.
+WAYS = (
+    Way("writing", "`bitdemo/binLib.h`",
+        "#include <bitdemo/binLib.h>\n#include <array>\n#include <cstdio>\n",
+        "{{ std::array<char, 9> low8{{}}; std::puts(decTo8Bin({v}, low8));"
+        " std::puts(decToNBin(10 * ({v}), 32).get()); }}"),
+    Way("writing", "`std::bitset<N>::to_string`",
+        "#include <bitset>\n#include <cstdio>\n",
+        "std::puts(std::bitset<8>(static_cast<unsigned>({v})).to_string().c_str());"
+        " std::puts(std::bitset<32>(static_cast<unsigned>(10 * ({v}))).to_string().c_str());"),
+    Way("writing", "`std::to_chars(…, 2)`", WRITE_TO_CHARS,
+        "scrie(static_cast<unsigned>({v}) & 0xFFU, 8); scrie(static_cast<unsigned>(10 * ({v})), 32);"),
+    Way("writing", "fmt's `{:08b}` (`fmt::print`)",
+        "#include <fmt/core.h>\n",
+        'fmt::print("{{:08b}}\\n", static_cast<unsigned char>({v}));'
+        ' fmt::print("{{:032b}}\\n", static_cast<unsigned>(10 * ({v})));',
+        ("-lfmt",)),
+    Way("reading", "`maxpow/citireLib.h`",
+        "#include <maxpow/citireLib.h>\n#include <cstdio>\n",
+        "{{ const NumarCitit n = citesteNumar(stdin); suma += n.valoare + ({v}); }}"),
+    Way("reading", '`scanf("%d")`',
+        "#include <cstdio>\n",
+        '{{ int n = 0; if (std::scanf("%d", &n) == 1) {{ suma += n + ({v}); }} }}'),
+    Way("reading", "`std::cin >>`",
+        "#include <iostream>\n",
+        "{{ int n = 0; if (std::cin >> n) {{ suma += n + ({v}); }} }}"),
+)
+
+BUILDS = (("optimised (`-O3 -DNDEBUG`)", ("-O3", "-DNDEBUG")), ("no flags", ()))
+
+
+def write_sources(way: Way, units: int, folder: Path) -> list[Path]:
+    """The translation units and main: writing functions take the value,
+    reading ones return what they read, so that nothing is left out."""
+    files = []
+    result = "void" if way.job == "writing" else "int"
+    for unit in range(units):
+        calls = "\n".join(f"    {way.call.format(v=f'v + {k}')}" for k in range(CALLS))
+        body = calls if way.job == "writing" else f"    int suma = 0;\n{calls}\n    return suma;"
+        source = folder / f"unit{unit}.cpp"
+        source.write_text(f"{way.prelude}\n{result} job{unit}(int v);\n{result} job{unit}(int v)\n{{\n{body}\n}}\n")
+        files.append(source)
+    declared = "".join(f"{result} job{unit}(int v);\n" for unit in range(units))
+    if way.job == "writing":
+        body = "".join(f"    job{unit}(58);\n" for unit in range(units))
+    else:
+        body = ("    int suma = 0;\n" + "".join(f"    suma += job{unit}(0);\n" for unit in range(units))
+                + "    return suma == 0 ? 0 : 1;\n")
+    main = folder / "main.cpp"
+    main.write_text(f"{declared}\nint main()\n{{\n{body}}}\n")
+    files.append(main)
+    return files
+
+
+def children_cpu() -> float:
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def compile_once(command: list[str]) -> tuple[float, float]:
+    """CPU and wall seconds of one compiler call."""
+    cpu, wall = children_cpu(), time.monotonic()
+    done = subprocess.run(command, capture_output=True, text=True, check=False)
+    if done.returncode != 0:
+        sys.exit(f"{' '.join(command[:8])} ... failed:\n{done.stderr[-3000:]}")
+    return children_cpu() - cpu, time.monotonic() - wall
+
+
+def measure(way: Way, flags: tuple[str, ...], options: argparse.Namespace, folder: Path) -> tuple[float, float, int, int]:
+    sources = write_sources(way, options.units, folder)
+    program = folder / "program"
+    command = ["taskset", "-c", str(options.cpu), options.compiler, "-std=c++20", *flags, f"-I{ROOT}",
+               *map(str, sources), "-o", str(program), *way.libraries]
+    times = [compile_once(command) for _ in range(options.repetitions)]
+    stripped = folder / "program.stripped"
+    subprocess.run(["strip", "-o", str(stripped), str(program)], check=True)
+    best_cpu = min(cpu for cpu, _ in times)
+    best_wall = min(wall for _, wall in times)
+    return best_cpu, best_wall, program.stat().st_size, stripped.stat().st_size
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--compiler", default="g++-12")
+    parser.add_argument("--cpu", type=int, default=0, help="the CPU to pin the compiler to")
+    parser.add_argument("--units", type=int, default=100)
+    parser.add_argument("--repetitions", type=int, default=3)
+    parser.add_argument("--only", action="append", default=[], metavar="TEXT",
+                        help="only the rows whose name holds this text (repeatable)")
+    options = parser.parse_args()
+    for tool in ("taskset", "strip", options.compiler):
+        if not shutil.which(tool):
+            sys.exit(f"{tool} is needed")
+    ways = [w for w in WAYS if not options.only or any(t in w.name for t in options.only)]
+
+    version = subprocess.run([options.compiler, "--version"], capture_output=True, text=True,
+                             check=True).stdout.splitlines()[0]
+    print(f"{version}; {options.units} units of {CALLS} calls and a main; best of {options.repetitions};"
+          f" pinned to CPU {options.cpu}; {os.cpu_count()} CPUs\n")
+    for build, flags in BUILDS:
+        print(f"{build}:\n")
+        print("| job | method | compile time, s | binary size, KiB | stripped size, KiB |")
+        print("|---|---|---|---|---|")
+        for way in ways:
+            with tempfile.TemporaryDirectory(prefix="compile-cost-") as folder:
+                cpu, wall, size, stripped = measure(way, flags, options, Path(folder))
+            print(f"| {way.job} | {way.name} | {cpu:.1f} | {size / 1024:,.0f} | {stripped / 1024:,.0f} |"
+                  f"  <!-- wall {wall:.1f} s -->", flush=True)
+        print()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
