@@ -14,6 +14,7 @@ from __future__ import annotations
 
 import argparse
 import os
+import re
 import resource
 import signal
 import subprocess
@@ -142,6 +143,11 @@ def run_open(command: list[str], case: Case, line_end: str) -> Outcome:
     return Outcome(status, bytes(out), err, faults)
 
 
+# qemu-user's own line when the program it runs dies by a signal that dumps
+# core (SIGABRT): the emulator's, not the program's, output.
+EMULATOR_REPORT = re.compile(rb"^qemu: uncaught target signal \d+ \([^)\n]*\) - [a-z ]+\n", re.MULTILINE)
+
+
 def check(command: list[str], case: Case, line_end: str) -> list[str]:
     command = command + list(case.args)
     run = run_open(command, case, line_end) if case.keep_stdin_open else run_closed(command, case)
@@ -154,8 +160,9 @@ def check(command: list[str], case: Case, line_end: str) -> list[str]:
     if checked and run.out != want_out:
         faults.append(f"stdout {run.out!r}\n      expected {want_out!r}")
     want_err = expected_bytes(case.stderr, line_end)
-    if run.err != want_err:
-        faults.append(f"stderr {run.err!r}\n      expected {want_err!r}")
+    err = EMULATOR_REPORT.sub(b"", run.err)
+    if err != want_err:
+        faults.append(f"stderr {err!r}\n      expected {want_err!r}")
     return faults
 
 
