@@ -37,3 +37,10 @@ need_locale() {
     grep -qx "$name UTF-8" /etc/locale.gen || echo "$name UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
     "${sudo[@]}" locale-gen "$name" >/dev/null
 }
+
+# Makes an unprivileged user for the builds that must not run as root, and
+# prints its home.
+need_build_user() {
+    id "$1" >/dev/null 2>&1 || useradd --system --create-home --shell /bin/bash "$1"
+    getent passwd "$1" | cut -d: -f6
+}

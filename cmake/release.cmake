@@ -29,6 +29,7 @@ set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-release.cmake")
 # The toolchain, as Debian's .buildinfo records it: what a rebuild needs to
 # give the same bytes. Versions come from the tools themselves and, where
 # the Debian package that holds them is known, from dpkg.
+find_program(BITMAX_DPKG_QUERY dpkg-query)
 function(bitmax_tool_line label command owner result)
     set(line "")
     if(command)
@@ -42,18 +43,17 @@ function(bitmax_tool_line label command owner result)
             string(REGEX MATCH "^[^\n]*" line "${output}")
         endif()
     endif()
-    find_program(bitmax_dpkg_query dpkg-query)
-    if(owner AND bitmax_dpkg_query)
+    if(owner AND BITMAX_DPKG_QUERY)
         file(REAL_PATH "${owner}" owner)
         execute_process(
-            COMMAND dpkg -S "${owner}"
+            COMMAND "${BITMAX_DPKG_QUERY}" -S "${owner}"
             OUTPUT_VARIABLE package
             ERROR_QUIET
             RESULT_VARIABLE status
         )
         if(status EQUAL 0 AND package MATCHES "^([^:,]+)(:[^:]+)?: ")
             set(package "${CMAKE_MATCH_1}")
-            execute_process(COMMAND "${bitmax_dpkg_query}" -W "-f=\${Version}" "${package}" OUTPUT_VARIABLE version)
+            execute_process(COMMAND "${BITMAX_DPKG_QUERY}" -W "-f=\${Version}" "${package}" OUTPUT_VARIABLE version)
             string(APPEND line " (Debian package ${package} ${version})")
         endif()
     endif()
