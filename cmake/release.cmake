@@ -30,8 +30,9 @@ set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-release.cmake")
 # give the same bytes. Versions come from the tools themselves and, where
 # the Debian package that holds them is known, from dpkg.
 find_program(BITMAX_DPKG_QUERY dpkg-query)
+# The version is the first line the command prints, or ARGN where given.
 function(bitmax_tool_line label command owner result)
-    set(line "")
+    set(line "${ARGN}")
     if(command)
         execute_process(
             COMMAND ${command}
@@ -60,7 +61,11 @@ function(bitmax_tool_line label command owner result)
     set(${result} "${label}: ${line}\n" PARENT_SCOPE)
 endfunction()
 
-bitmax_tool_line("C++ compiler" "${CMAKE_CXX_COMPILER};--version" "${CMAKE_CXX_COMPILER}" compiler_line)
+# By CMake's name for it: the first line of --version names the command as
+# it was called (c++, g++), which says nothing of the compiler.
+bitmax_tool_line(
+    "C++ compiler" "" "${CMAKE_CXX_COMPILER}" compiler_line "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}"
+)
 bitmax_tool_line("Linker" "${CMAKE_LINKER};--version" "${CMAKE_LINKER}" linker_line)
 bitmax_tool_line("CMake" "${CMAKE_COMMAND};--version" "${CMAKE_COMMAND}" cmake_line)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
