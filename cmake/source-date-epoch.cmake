@@ -21,6 +21,11 @@ if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
             set(BITMAX_SOURCE_DATE_EPOCH "${CMAKE_MATCH_1}")
             set(BITMAX_SOURCE_COMMIT "${CMAKE_MATCH_2}")
         endif()
+        # A new commit or checkout configures again, so that a build of an
+        # older tree never records the older commit.
+        if(EXISTS "${PROJECT_SOURCE_DIR}/.git/logs/HEAD")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/.git/logs/HEAD")
+        endif()
     endif()
 elseif(EXISTS "${PROJECT_SOURCE_DIR}/SOURCE_RELEASE")
     file(STRINGS "${PROJECT_SOURCE_DIR}/SOURCE_RELEASE" release)
