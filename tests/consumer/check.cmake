@@ -6,12 +6,12 @@
 # find_package, add_subdirectory, pkg-config, too-new (find_package
 # asking for 2.0 must fail), or readme (the README shows main.cpp as it
 # is); module-find_package and module-add_subdirectory build the project
-# that imports the C++20 module (module/), and module-off checks that
+# that imports the C++20 module (project/module/), and module-off checks that
 # find_package asking for the module fails, saying why, where the consumer
 # turns it off. Each run starts from an empty WORK.
 cmake_minimum_required(VERSION 3.22)
 
-set(consumer "${CMAKE_CURRENT_LIST_DIR}")
+set(consumer "${CMAKE_CURRENT_LIST_DIR}/project")
 set(input "58 -58\n2147483647\n")
 set(expected
     "00111010 0000000000000000000000000000000000111010\n"
@@ -153,9 +153,9 @@ elseif(MODE STREQUAL "readme")
     file(READ "${consumer}/main.cpp" program)
     string(FIND "${readme}" "\n```cpp\n${program}```\n" at)
     if(at EQUAL -1)
-        message(FATAL_ERROR "README.md does not show tests/consumer/main.cpp as it is")
+        message(FATAL_ERROR "README.md does not show tests/consumer/project/main.cpp as it is")
     endif()
-    message(STATUS "README.md shows tests/consumer/main.cpp")
+    message(STATUS "README.md shows tests/consumer/project/main.cpp")
 else()
     message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# One check of the tree's files, as the lint.* tests run it:
+#
+#   tests/lint/lint.sh spdx|format|shellcheck|pyflakes
+#   tests/lint/lint.sh clang-tidy BUILD_DIR PATTERN
+#
+# Exits 77 (ctest's "skipped") when the tool it needs is not installed or
+# the tree is not a git checkout, saying which.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+skip() {
+    echo "skipped: $*"
+    exit 77
+}
+
+need() {
+    command -v "$1" >/dev/null || skip "$1 is not installed (Debian: apt-get install $2)"
+}
+
+# The formatting and the findings are those of one LLVM release: another
+# formats differently and knows other checks.
+need_llvm_version() {
+    local version
+    version=$("$1" --version | sed -n 's/.*version \([0-9]*\)\..*/\1/p' | head -n 1)
+    [[ $version == "$LLVM_VERSION" ]] || skip "$1 is version ${version:-unknown}; the tree is checked with $LLVM_VERSION"
+}
+LLVM_VERSION=14
+
+tracked() {
+    [[ -e .git ]] || skip "not a git checkout: the files to check are git's"
+    git ls-files -z "$@"
+}
+
+check=${1:?"usage: tests/lint/lint.sh spdx|format|shellcheck|pyflakes|clang-tidy"}
+case $check in
+spdx)
+    tracked >/dev/null
+    exec .ci/check-spdx
+    ;;
+format)
+    need clang-format clang-format
+    need_llvm_version clang-format
+    tracked '*.cpp' '*.cppm' '*.h' | xargs -0 clang-format --dry-run -Werror
+    ;;
+shellcheck)
+    need shellcheck shellcheck
+    # A shell script is named *.sh or says so in its first line.
+    mapfile -t scripts < <(tracked | while IFS= read -r -d '' file; do
+        if [[ $file == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*[/ ](ba|da)?sh( |$)'; then
+            echo "$file"
+        fi
+    done)
+    shellcheck "${scripts[@]}"
+    ;;
+pyflakes)
+    need pyflakes3 pyflakes3
+    tracked '*.py' | xargs -0 pyflakes3
+    ;;
+clang-tidy)
+    # The developer's checkout is linted, not a copy or a source release.
+    tracked >/dev/null
+    need run-clang-tidy clang-tidy
+    need_llvm_version clang-tidy
+    build=${2:?"the build folder"} pattern=${3:?"a pattern of the files to check"}
+    log=$build/clang-tidy.log
+    # Only the findings: the tool's own progress would hide them.
+    run-clang-tidy -p "$build" -quiet "$pattern" >"$log" 2>&1 || {
+        grep -E 'warning:|error:' "$log" || cat "$log"
+        exit 1
+    }
+    ;;
+*)
+    echo "unknown check: $check" >&2
+    exit 2
+    ;;
+esac
