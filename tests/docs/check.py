@@ -131,18 +131,20 @@ def markdown_blocks(text: str) -> list[tuple[int, Block | str]]:
     number = 0
     while number < len(lines):
         line = lines[number]
-        if opening := re.fullmatch(r"```([\w+-]*)", line):
+        # A block in a list item is indented: its lines lose the indent.
+        if opening := re.fullmatch(r"( *)```([\w+-]*)", line):
+            indent, fence = opening.groups()
             start = number + 1
             number += 1
-            while number < len(lines) and lines[number] != "```":
+            while number < len(lines) and lines[number] != indent + "```":
                 number += 1
             if number == len(lines):
                 raise DocError(f"line {start}: the block is not closed with ```")
-            fence = opening.group(1)
-            found.append((start, Block(start + 1, fence, lines[start:number], fence == "console")))
-        elif marker := re.fullmatch(r"<!-- doc-test: (.*) -->", line):
+            shown = [text[len(indent):] if text.startswith(indent) else text for text in lines[start:number]]
+            found.append((start, Block(start + 1, fence, shown, fence == "console")))
+        elif marker := re.fullmatch(r" *<!-- doc-test: (.*) -->", line):
             found.append((number + 1, marker.group(1)))
-        elif line.startswith("<!--") and "doc-test" in line:
+        elif line.lstrip().startswith("<!--") and "doc-test" in line:
             raise DocError(f"line {number + 1}: a marker is written <!-- doc-test: WORDS -->")
         number += 1
     return found
