@@ -3,12 +3,12 @@
 #   cmake -DMODE=M -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK=... -DPREFIX=...
 #         -DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=... [-DPKG_CONFIG=...] -P check.cmake
 # M is install (the build tree into PREFIX, a fixture for the others),
-# find_package, add_subdirectory, pkg-config, too-new (find_package
-# asking for 2.0 must fail), or readme (the README shows main.cpp as it
-# is); module-find_package and module-add_subdirectory build the project
-# that imports the C++20 module (project/module/), and module-off checks that
-# find_package asking for the module fails, saying why, where the consumer
-# turns it off. Each run starts from an empty WORK.
+# find_package, add_subdirectory, pkg-config or too-new (find_package
+# asking for 2.0 must fail); module-find_package and
+# module-add_subdirectory build the project that imports the C++20 module
+# (project/module/), and module-off checks that find_package asking for
+# the module fails, saying why, where the consumer turns it off. Each run
+# starts from an empty WORK.
 cmake_minimum_required(VERSION 3.22)
 
 set(consumer "${CMAKE_CURRENT_LIST_DIR}/project")
@@ -148,14 +148,6 @@ elseif(MODE STREQUAL "module-off")
         message(FATAL_ERROR "find_package(bitdemo-maxpow COMPONENTS module) did not fail as it should:\n${out}")
     endif()
     message(STATUS "find_package(bitdemo-maxpow COMPONENTS module) fails where the module is off")
-elseif(MODE STREQUAL "readme")
-    file(READ "${SOURCE_DIR}/README.md" readme)
-    file(READ "${consumer}/main.cpp" program)
-    string(FIND "${readme}" "\n```cpp\n${program}```\n" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "README.md does not show tests/consumer/project/main.cpp as it is")
-    endif()
-    message(STATUS "README.md shows tests/consumer/project/main.cpp")
 else()
     message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # One check of the tree's files, as the lint.* tests run it:
 #
-#   tests/lint/lint.sh spdx|format|shellcheck|pyflakes
+#   tests/lint/lint.sh spdx|format|shellcheck|pyflakes|mandoc
 #   tests/lint/lint.sh clang-tidy BUILD_DIR PATTERN
 #
 # Exits 77 (ctest's "skipped") when the tool it needs is not installed or
@@ -33,7 +33,7 @@ tracked() {
     git ls-files -z "$@"
 }
 
-check=${1:?"usage: tests/lint/lint.sh spdx|format|shellcheck|pyflakes|clang-tidy"}
+check=${1:?"usage: tests/lint/lint.sh spdx|format|shellcheck|pyflakes|mandoc|clang-tidy"}
 case $check in
 spdx)
     tracked >/dev/null
@@ -57,6 +57,10 @@ shellcheck)
 pyflakes)
     need pyflakes3 pyflakes3
     tracked '*.py' | xargs -0 pyflakes3
+    ;;
+mandoc)
+    need mandoc mandoc
+    tracked '*.[1-9]' | xargs -0 mandoc -T lint -W warning
     ;;
 clang-tidy)
     # The developer's checkout is linted, not a copy or a source release.
