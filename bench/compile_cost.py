@@ -2,7 +2,8 @@
 """Compile time and code bloat of each way of doing the headers' jobs, as
 {fmt}'s README measures them: 100 translation units, each doing the job 5
 times, plus a main, compiled and linked by one compiler call; best of 3,
-optimised (-O3 -DNDEBUG) and with no flags.
+optimised (-O3 -DNDEBUG) and with no flags. The rows take turns, in a
+new random order in each repetition.
 
     python3 -m bench.compile_cost [--compiler g++-12] [--cpu N] [--units 100]
                                   [--repetitions 3] [--only TEXT]...
@@ -18,6 +19,7 @@ from __future__ import annotations
 
 import argparse
 import os
+import random
 import resource
 import shutil
 import subprocess
@@ -132,17 +134,38 @@ def compile_once(command: list[str]) -> tuple[float, float]:
     return children_cpu() - cpu, time.monotonic() - wall
 
 
-def measure(way: Way, flags: tuple[str, ...], options: argparse.Namespace, folder: Path) -> tuple[float, float, int, int]:
+def compile_command(way: Way, flags: tuple[str, ...], options: argparse.Namespace, folder: Path) -> list[str]:
     sources = write_sources(way, options.units, folder)
-    program = folder / "program"
-    command = ["taskset", "-c", str(options.cpu), options.compiler, "-std=c++20", *flags, f"-I{ROOT}",
-               *map(str, sources), "-o", str(program), *way.libraries]
-    times = [compile_once(command) for _ in range(options.repetitions)]
-    stripped = folder / "program.stripped"
+    return ["taskset", "-c", str(options.cpu), options.compiler, "-std=c++20", *flags, f"-I{ROOT}",
+            *map(str, sources), "-o", str(folder / "program"), *way.libraries]
+
+
+def sizes(folder: Path) -> tuple[int, int]:
+    """The program's size, and that of a stripped copy."""
+    program, stripped = folder / "program", folder / "program.stripped"
     subprocess.run(["strip", "-o", str(stripped), str(program)], check=True)
-    best_cpu = min(cpu for cpu, _ in times)
-    best_wall = min(wall for _, wall in times)
-    return best_cpu, best_wall, program.stat().st_size, stripped.stat().st_size
+    return program.stat().st_size, stripped.stat().st_size
+
+
+def measure_build(ways: list[Way], flags: tuple[str, ...], options: argparse.Namespace,
+                  top: Path) -> list[tuple[float, float, int, int]]:
+    """Best CPU and wall seconds, size and stripped size of each way. The
+    ways take turns, in a new random order in each repetition, so that a
+    spell of load on the shared machine falls on all of them alike."""
+    folders = [top / f"way{index}" for index in range(len(ways))]
+    commands = []
+    for way, folder in zip(ways, folders):
+        folder.mkdir()
+        commands.append(compile_command(way, flags, options, folder))
+    times: list[list[tuple[float, float]]] = [[] for _ in ways]
+    for _ in range(options.repetitions):
+        for index in random.sample(range(len(ways)), len(ways)):
+            times[index].append(compile_once(commands[index]))
+    results = []
+    for folder, way_times in zip(folders, times):
+        size, stripped = sizes(folder)
+        results.append((min(cpu for cpu, _ in way_times), min(wall for _, wall in way_times), size, stripped))
+    return results
 
 
 def main() -> int:
@@ -167,9 +190,9 @@ def main() -> int:
         print(f"{build}:\n")
         print("| job | method | compile time, s | binary size, KiB | stripped size, KiB |")
         print("|---|---|---|---|---|")
-        for way in ways:
-            with tempfile.TemporaryDirectory(prefix="compile-cost-") as folder:
-                cpu, wall, size, stripped = measure(way, flags, options, Path(folder))
+        with tempfile.TemporaryDirectory(prefix="compile-cost-") as top:
+            results = measure_build(ways, flags, options, Path(top))
+        for way, (cpu, wall, size, stripped) in zip(ways, results):
             print(f"| {way.job} | {way.name} | {cpu:.1f} | {size / 1024:,.0f} | {stripped / 1024:,.0f} |"
                   f"  <!-- wall {wall:.1f} s -->", flush=True)
         print()
