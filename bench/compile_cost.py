@@ -1,23 +1,30 @@
 # SPDX-License-Identifier: MIT
 """Compile time and code bloat of each way of doing the headers' jobs, as
 {fmt}'s README measures them: 100 translation units, each doing the job 5
-times, plus a main, compiled and linked by one compiler call; best of 3,
-optimised (-O3 -DNDEBUG) and with no flags.
+times, plus a main, compiled and linked by one compiler call (for the
+module, after the two that compile it); best of 3, optimised (-O3
+-DNDEBUG) and with no flags. The rows take turns, in a new random order
+in each repetition.
 
-    python3 -m bench.compile_cost [--compiler g++-12] [--cpu N] [--units 100]
-                                  [--repetitions 3] [--only TEXT]...
+    python3 -m bench.compile_cost [--compiler g++-12] [--module-compiler clang++-16]
+                                  [--cpu N] [--units 100] [--repetitions 3] [--only TEXT]...
 
 The jobs: writing 58 in 8 binary digits and 580 in 32, and reading one
 int from standard input. Compile time is the CPU time (user and system) of
-the compiler call and everything it starts, pinned to one CPU with
+the compiler calls and everything they start, pinned to one CPU with
 taskset; the sizes are those of the program, and of a copy passed through
 strip. Prints the tables in Markdown, for bench/README.md.
+
+The module's row is built by --module-compiler, and names it when that is
+not --compiler; without that compiler the row is left out, saying so on
+standard error.
 """
 
 from __future__ import annotations
 
 import argparse
 import os
+import random
 import resource
 import shutil
 import subprocess
@@ -42,6 +49,8 @@ class Way:
     prelude: str
     call: str
     libraries: tuple[str, ...] = ()
+    # A module interface unit, from the tree's root, that the units import.
+    module: str = ""
 
 
 WRITE_TO_CHARS = """#include <array>
@@ -64,12 +73,16 @@ void scrie(unsigned value, std::size_t width)
 }  // namespace
 """
 
-# The module row (`import bitdemo_maxpow;`) is one more entry here.
+WRITE_BINLIB = ("{{ std::array<char, 9> low8{{}}; std::puts(decTo8Bin({v}, low8));"
+                " std::puts(decToNBin(10 * ({v}), 32).get()); }}")
+
 WAYS = (
     Way("writing", "`bitdemo/binLib.h`",
-        "#include <bitdemo/binLib.h>\n#include <array>\n#include <cstdio>\n",
-        "{{ std::array<char, 9> low8{{}}; std::puts(decTo8Bin({v}, low8));"
-        " std::puts(decToNBin(10 * ({v}), 32).get()); }}"),
+        "#include <bitdemo/binLib.h>\n#include <array>\n#include <cstdio>\n", WRITE_BINLIB),
+    # The import in place of the header's #include, as the README says.
+    Way("writing", "our module (`import bitdemo_maxpow;`)",
+        "import bitdemo_maxpow;\n#include <array>\n#include <cstdio>\n", WRITE_BINLIB,
+        module="module/bitdemo_maxpow.cppm"),
     Way("writing", "`std::bitset<N>::to_string`",
         "#include <bitset>\n#include <cstdio>\n",
         "std::puts(std::bitset<8>(static_cast<unsigned>({v})).to_string().c_str());"
@@ -132,22 +145,59 @@ def compile_once(command: list[str]) -> tuple[float, float]:
     return children_cpu() - cpu, time.monotonic() - wall
 
 
-def measure(way: Way, flags: tuple[str, ...], options: argparse.Namespace, folder: Path) -> tuple[float, float, int, int]:
+def compile_commands(way: Way, compiler: str, flags: tuple[str, ...], options: argparse.Namespace,
+                     folder: Path) -> list[list[str]]:
+    """One compiler call; for a module, Clang's three: the module's
+    interface precompiled, its object compiled from that, then the units
+    (which import it), main and that object. A build pays the first two
+    once, so they count in the time."""
     sources = write_sources(way, options.units, folder)
-    program = folder / "program"
-    command = ["taskset", "-c", str(options.cpu), options.compiler, "-std=c++20", *flags, f"-I{ROOT}",
-               *map(str, sources), "-o", str(program), *way.libraries]
-    times = [compile_once(command) for _ in range(options.repetitions)]
-    stripped = folder / "program.stripped"
+    start = ["taskset", "-c", str(options.cpu), compiler, "-std=c++20", *flags]
+    link = [*map(str, sources), "-o", str(folder / "program"), *way.libraries]
+    if not way.module:
+        return [[*start, f"-I{ROOT}", *link]]
+    interface = ROOT / way.module
+    compiled, initializer = folder / f"{interface.stem}.pcm", folder / f"{interface.stem}.o"
+    return [[*start, f"-I{ROOT}", "--precompile", str(interface), "-o", str(compiled)],
+            [*start, "-c", str(compiled), "-o", str(initializer)],
+            [*start, f"-fmodule-file={interface.stem}={compiled}", str(initializer), *link]]
+
+
+def sizes(folder: Path) -> tuple[int, int]:
+    """The program's size, and that of a stripped copy."""
+    program, stripped = folder / "program", folder / "program.stripped"
     subprocess.run(["strip", "-o", str(stripped), str(program)], check=True)
-    best_cpu = min(cpu for cpu, _ in times)
-    best_wall = min(wall for _, wall in times)
-    return best_cpu, best_wall, program.stat().st_size, stripped.stat().st_size
+    return program.stat().st_size, stripped.stat().st_size
+
+
+def measure_build(ways: list[tuple[Way, str]], flags: tuple[str, ...], options: argparse.Namespace,
+                  top: Path) -> list[tuple[float, float, int, int]]:
+    """Best CPU and wall seconds, size and stripped size of each way, built
+    by its compiler. The ways take turns, in a new random order in each
+    repetition, so that a spell of load on the shared machine falls on all
+    of them alike."""
+    folders = [top / f"way{index}" for index in range(len(ways))]
+    commands = []
+    for (way, compiler), folder in zip(ways, folders):
+        folder.mkdir()
+        commands.append(compile_commands(way, compiler, flags, options, folder))
+    times: list[list[tuple[float, float]]] = [[] for _ in ways]
+    for _ in range(options.repetitions):
+        for index in random.sample(range(len(ways)), len(ways)):
+            calls = [compile_once(command) for command in commands[index]]
+            times[index].append((sum(cpu for cpu, _ in calls), sum(wall for _, wall in calls)))
+    results = []
+    for folder, way_times in zip(folders, times):
+        size, stripped = sizes(folder)
+        results.append((min(cpu for cpu, _ in way_times), min(wall for _, wall in way_times), size, stripped))
+    return results
 
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--compiler", default="g++-12")
+    parser.add_argument("--module-compiler", default="clang++-16",
+                        help="the compiler of the module's row: Clang 16 or later")
     parser.add_argument("--cpu", type=int, default=0, help="the CPU to pin the compiler to")
     parser.add_argument("--units", type=int, default=100)
     parser.add_argument("--repetitions", type=int, default=3)
@@ -157,20 +207,31 @@ def main() -> int:
     for tool in ("taskset", "strip", options.compiler):
         if not shutil.which(tool):
             sys.exit(f"{tool} is needed")
-    ways = [w for w in WAYS if not options.only or any(t in w.name for t in options.only)]
+    ways = []
+    for way in WAYS:
+        if options.only and not any(t in way.name for t in options.only):
+            continue
+        compiler = options.module_compiler if way.module else options.compiler
+        if not shutil.which(compiler):
+            print(f"compile_cost: row {way.name} skipped: {compiler} not found (Debian: clang-16)", file=sys.stderr)
+            continue
+        ways.append((way, compiler))
 
-    version = subprocess.run([options.compiler, "--version"], capture_output=True, text=True,
-                             check=True).stdout.splitlines()[0]
-    print(f"{version}; {options.units} units of {CALLS} calls and a main; best of {options.repetitions};"
+    compilers = [options.compiler, *sorted({c for _, c in ways} - {options.compiler})]
+    versions = "; ".join(subprocess.run([c, "--version"], capture_output=True, text=True, check=True)
+                         .stdout.splitlines()[0] for c in compilers)
+    print(f"{versions}; {options.units} units of {CALLS} calls and a main; best of {options.repetitions};"
           f" pinned to CPU {options.cpu}; {os.cpu_count()} CPUs\n")
     for build, flags in BUILDS:
         print(f"{build}:\n")
         print("| job | method | compile time, s | binary size, KiB | stripped size, KiB |")
         print("|---|---|---|---|---|")
-        for way in ways:
-            with tempfile.TemporaryDirectory(prefix="compile-cost-") as folder:
-                cpu, wall, size, stripped = measure(way, flags, options, Path(folder))
-            print(f"| {way.job} | {way.name} | {cpu:.1f} | {size / 1024:,.0f} | {stripped / 1024:,.0f} |"
+        with tempfile.TemporaryDirectory(prefix="compile-cost-") as top:
+            results = measure_build(ways, flags, options, Path(top))
+        for (way, compiler), (cpu, wall, size, stripped) in zip(ways, results):
+            # A row is comparable only with those of the same compiler.
+            name = way.name if compiler == options.compiler else f"{way.name}, {compiler}"
+            print(f"| {way.job} | {name} | {cpu:.1f} | {size / 1024:,.0f} | {stripped / 1024:,.0f} |"
                   f"  <!-- wall {wall:.1f} s -->", flush=True)
         print()
     return 0
