@@ -7,7 +7,8 @@ tests of its programs only if those pass, stopping at the first failure.
 The faults that pass every test are planted again in a build with
 AddressSanitizer and UndefinedBehaviorSanitizer.
 
-The unit tests are the ctest tests labelled `unit`; the programs each
+The unit tests are the ctest tests labelled `unit`, and the test labelled
+`mutate` (mutate.check, which would read the planted fault) is left out; the programs each
 product file is compiled into come from Ninja's record of the headers
 each object read; the GoogleTest programs, whose header is precompiled,
 are the executables that link a GTest:: target.
@@ -137,6 +138,7 @@ cmake_language(DEFER CALL bitmax_mutate_pch "${CMAKE_SOURCE_DIR}")
 # sanitize preset runs the same tests.
 SANITIZERS = "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 UNIT_LABEL = "unit"
+OWN_LABEL = "mutate"  # this tool's own test, which generates the faults from the tree as it is
 
 
 class Pass:
@@ -197,6 +199,8 @@ class Pass:
             command = test["command"]
             properties = {p["name"]: p["value"] for p in test.get("properties", [])}
             cwd = Path(properties.get("WORKING_DIRECTORY", self.build))
+            if OWN_LABEL in properties.get("LABELS", []):
+                continue
             if UNIT_LABEL in properties.get("LABELS", []):
                 # The whole test program at once: one start instead of one per test.
                 self.unit[Path(command[0]).name] = Test(Path(command[0]).name, [command[0], "--gtest_brief=1"], cwd)
