@@ -418,7 +418,8 @@ class Generator:
             m.number = self.source.count("\n", 0, m.start) + 1
             m.function = self.function_of(m.first)
             before = self.render(m.first, m.last, 60)
-            m.change = f"drop {before}" if m.rule == "statement" else f"{before} -> {m.replacement}"
+            after = re.sub(r"\s*\n\s*", " ", m.replacement)  # swapped arguments keep their line breaks
+            m.change = f"drop {before}" if m.rule == "statement" else f"{before} -> {after}"
             m.places = self.place_of(m)
         # Just enough of each fault's place to tell it from the others alike.
         self.tell_apart(self.mutants, 0)
