@@ -7,8 +7,6 @@ fails when a test catches one: that entry must go."""
 BINLIB, BITDEMO, CITIRE, MAXPOW = "bitdemo/binLib.h", "bitdemo/1.cpp", "maxpow/citireLib.h", "maxpow/1.cpp"
 
 EQUIVALENT: dict[tuple[str, str, str, str], str] = {
-    (BINLIB, "cifreleOctetului", "literal", "8 -> 9 in std::array<std::array<char, 8>, 256> tabel{};"):
-        "each byte's digits gain a ninth character, which no copy reads",
     (BINLIB, "cifreleOctetului", "literal", "256 -> 257"):
         "the extra row is never read: the row is chosen by a byte",
     (BINLIB, "decToNBin", "operator", "< -> <= at nrBiti < bitiInt"):
