@@ -11,7 +11,9 @@ The unit tests are the ctest tests labelled `unit`, and the test labelled
 `mutate` (mutate.check, which would read the planted fault) is left out; the programs each
 product file is compiled into come from Ninja's record of the headers
 each object read; the GoogleTest programs, whose header is precompiled,
-are the executables that link a GTest:: target.
+are the executables that link a GTest:: target. A test that ctest judges
+by its output (a pass or fail expression, a skip) runs through ctest; the
+others run as their commands, which is quicker.
 """
 
 from __future__ import annotations
@@ -139,6 +141,10 @@ cmake_language(DEFER CALL bitmax_mutate_pch "${CMAKE_SOURCE_DIR}")
 SANITIZERS = "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 UNIT_LABEL = "unit"
 OWN_LABEL = "mutate"  # this tool's own test, which generates the faults from the tree as it is
+# A test with one of these is judged by ctest from its output, not by its
+# exit status alone, so the pass runs it through ctest.
+JUDGED_BY_CTEST = {"PASS_REGULAR_EXPRESSION", "FAIL_REGULAR_EXPRESSION", "SKIP_REGULAR_EXPRESSION",
+                   "SKIP_RETURN_CODE", "WILL_FAIL"}
 
 
 class Pass:
@@ -161,6 +167,9 @@ class Pass:
         command = ["cmake", "--preset", "dev", "-B", str(self.build), "-DBITMAX_WARNINGS_AS_ERRORS=OFF",
                    f"-DCMAKE_CXX_FLAGS=-Werror=return-type {self.flags}", f"-DCMAKE_EXE_LINKER_FLAGS={self.flags}",
                    "-DCMAKE_CXX_FLAGS_DEBUG=-O0", f"-DCMAKE_PROJECT_INCLUDE={speed}",
+                   # The lint checks the tree's form, which no fault changes, and
+                   # would take minutes for each.
+                   "-DBITMAX_LINT=OFF",
                    "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON", "-DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST"]
         if not self.runner.run(command, self.tree):
             sys.exit(f"the unchanged tree does not configure: {' '.join(command)}")
@@ -204,6 +213,10 @@ class Pass:
             if UNIT_LABEL in properties.get("LABELS", []):
                 # The whole test program at once: one start instead of one per test.
                 self.unit[Path(command[0]).name] = Test(Path(command[0]).name, [command[0], "--gtest_brief=1"], cwd)
+            elif JUDGED_BY_CTEST & properties.keys():
+                name = re.sub(r"([][.+*?()^$|\\])", r"\\\1", test["name"])
+                self.e2e.append(Test(test["name"], ["ctest", "--test-dir", str(self.build), "-R", f"^{name}$",
+                                                    "--output-on-failure"], cwd))
             else:
                 self.e2e.append(Test(test["name"], command, cwd))
 
