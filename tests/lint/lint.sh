@@ -5,8 +5,10 @@
 #   tests/lint/lint.sh spdx|format|shellcheck|pyflakes|mandoc
 #   tests/lint/lint.sh clang-tidy BUILD_DIR PATTERN
 #
-# Exits 77 (ctest's "skipped") when the tool it needs is not installed or
-# the tree is not a git checkout, saying which.
+# Exits 77 (ctest's "skipped"), saying why, when the tool it needs is not
+# installed or is another LLVM release than the tree's, or when the tree is
+# not a git checkout: the files to check are git's, and a copy or a source
+# release is not linted.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -29,14 +31,13 @@ need_llvm_version() {
 LLVM_VERSION=14
 
 tracked() {
-    [[ -e .git ]] || skip "not a git checkout: the files to check are git's"
     git ls-files -z "$@"
 }
 
 check=${1:?"usage: tests/lint/lint.sh spdx|format|shellcheck|pyflakes|mandoc|clang-tidy"}
+[[ -e .git ]] || skip "not a git checkout"
 case $check in
 spdx)
-    tracked >/dev/null
     exec .ci/check-spdx
     ;;
 format)
@@ -63,8 +64,6 @@ mandoc)
     tracked '*.[1-9]' | xargs -0 mandoc -T lint -W warning
     ;;
 clang-tidy)
-    # The developer's checkout is linted, not a copy or a source release.
-    tracked >/dev/null
     need run-clang-tidy clang-tidy
     need_llvm_version clang-tidy
     build=${2:?"the build folder"} pattern=${3:?"a pattern of the files to check"}
