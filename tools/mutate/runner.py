@@ -298,7 +298,7 @@ def full_pass(source: Path, only: list[str], jobs: int) -> int:
             if run is not first:
                 run.configure()
             run.prepare(read.product)
-            print(f"{name}: unchanged tree built and tested in {time.monotonic() - began:.0f} s"
+            print(f"{name}: unchanged tree built and tested, {time.monotonic() - began:.0f} s into the pass"
                   f" ({len(run.unit)} unit test programs, {len(run.e2e)} other tests);"
                   f" {len(survivors)} faults to plant", flush=True)
             survivors = [m for m in survivors if not plant(run, m, name, counts)]
