@@ -68,8 +68,8 @@ standard_library() {
 }
 
 # Configures, builds and tests one cell; its output goes to its log. The
-# archive test checks the install rules and CPack, and lint the tree's
-# files, not the compiler: both run in the dev step already.
+# archive test checks the install rules and CPack, and lint and the fault
+# generator the tree, not the compiler: they run in the dev step already.
 run_cell() {
     local name=$1 compiler=$2 c_compiler=$3 libcxx=$4
     local dir=$root/$name
@@ -89,7 +89,7 @@ run_cell() {
     mkdir -p "$dir"
     cmake --preset dev -B "$dir" --fresh "${options[@]}" &&
         cmake --build "$dir" &&
-        ctest --test-dir "$dir" --output-on-failure --no-tests=error -j2 -E '^(package|lint)\.'
+        ctest --test-dir "$dir" --output-on-failure --no-tests=error -j2 -E '^(package|lint|mutate)\.'
 }
 
 declare -A library version result seconds
