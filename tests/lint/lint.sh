@@ -38,7 +38,28 @@ check=${1:?"usage: tests/lint/lint.sh spdx|format|shellcheck|pyflakes|mandoc|cla
 [[ -e .git ]] || skip "not a git checkout"
 case $check in
 spdx)
-    exec .ci/check-spdx
+    # Every tracked source file and script, so that files added later are
+    # caught too: scripts without a suffix are known by their first line.
+    files=()
+    while IFS= read -r -d '' file; do
+        case "$file" in
+        *.cpp | *.cppm | *.h | *.py | *.sh | *.cmake | CMakeLists.txt | */CMakeLists.txt | *.[1-9]) ;;
+        *)
+            first=""
+            read -r -n 2 first <"$file" || true
+            [[ $first == '#!' ]] || continue
+            ;;
+        esac
+        files+=("$file")
+    done < <(tracked)
+    # One pass over all of them: the line must be among the first 5.
+    missing=$(awk 'FNR == 1 { if (NR > 1 && !found) print "no SPDX-License-Identifier: MIT line in the first 5 lines of " name; name = FILENAME; found = 0 }
+         FNR <= 5 && /SPDX-License-Identifier: MIT/ { found = 1 }
+         END { if (!found) print "no SPDX-License-Identifier: MIT line in the first 5 lines of " name }' "${files[@]}")
+    if [[ -n $missing ]]; then
+        echo "$missing"
+        exit 1
+    fi
     ;;
 format)
     need clang-format clang-format
