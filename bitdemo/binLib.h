@@ -11,8 +11,9 @@
 // binLib_detail is internal.
 //
 // It builds with exceptions and RTTI turned off (-fno-exceptions
-// -fno-rtti), and includes only what its interface and body need: every
-// standard header it takes adds to the build of each file that includes it.
+// -fno-rtti). decToNBin then has a linkage name of its own (an inline
+// namespace), so a program may link files built with exceptions and files
+// built without them: each file's calls behave as that file was built.
 
 #include <array>
 #include <climits>
@@ -26,10 +27,15 @@
 // __cpp_exceptions, or _CPPUNWIND for MSVC: whether the user's build lets
 // decToNBin throw.
 #if defined(__cpp_exceptions) || defined(_CPPUNWIND)
+#include <new>
 #include <stdexcept>
+#define BINLIB_CU_EXCEPTII_
+#define BINLIB_ABI_ binLib_cuExceptii
 #else
 #include <cstdio>
 #include <cstdlib>
+
+#define BINLIB_ABI_ binLib_faraExceptii
 #endif
 
 // Writes the low 8 bits of `decNumber` and the zero byte into the 9
@@ -40,14 +46,20 @@
 // static_assert, say).
 constexpr char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept;
 
+inline namespace BINLIB_ABI_ {
+
 // Returns a new string of the `N` lowest bits of `decNumber` (N + 1
 // characters with the zero byte). N may be 0, an empty string, or above 32,
 // where the sign is repeated. Throws std::invalid_argument when N is
-// negative, and std::bad_alloc when the heap cannot supply N + 1 characters.
-// With exceptions off, a negative N writes one line, naming decToNBin, on
-// standard error and ends the program with std::abort(); an exhausted heap
-// ends it as new does there.
+// negative; std::bad_array_new_length (a std::bad_alloc) when N + 1
+// characters are more than any object may hold (more than PTRDIFF_MAX, as
+// INT_MAX + 1 is on a 32-bit target); and std::bad_alloc when the heap
+// cannot supply them. With exceptions off, a negative or too large N
+// writes one line, naming decToNBin, on standard error and ends the program
+// with std::abort(); an exhausted heap ends it as new does there.
 [[nodiscard]] inline std::unique_ptr<char[]> decToNBin(int decNumber, int N);
+
+}  // namespace BINLIB_ABI_
 
 namespace binLib_detail {
 
@@ -67,61 +79,88 @@ inline constexpr auto cifreleOctetului = [] {
     return tabel;
 }();
 
-// Writes the 8 digits of the low byte of `biti` to `sirBinar[0..7]`. A
-// constant expression cannot run memcpy, so there they are copied one by
-// one; at run time they stay one 8-character copy.
-constexpr void scrieOctet(std::uint32_t biti, char* sirBinar) noexcept
+// Writes the 8 digits of the low byte of `biti` to `sirBinar`. A constant
+// expression cannot run memcpy, so there they are copied one by one; at run
+// time they stay one 8-character copy.
+constexpr void scrieOctet(std::uint32_t biti, std::span<char, 8> sirBinar) noexcept
 {
-    const std::array<char, 8>& cifre = cifreleOctetului.at(biti & 0xFFU);
+    // A byte cannot leave the table's 256 rows.
+    const std::span<const char, 8> cifre = std::span(cifreleOctetului)[biti & 0xFFU];
     if (std::is_constant_evaluated()) {
         for (std::size_t i = 0; i < cifre.size(); ++i) {
-            sirBinar[i] = cifre.at(i);
+            sirBinar[i] = cifre[i];
         }
     } else {
-        std::memcpy(sirBinar, cifre.data(), cifre.size());
+        std::memcpy(sirBinar.data(), cifre.data(), cifre.size());
     }
 }
+
+#ifndef BINLIB_CU_EXCEPTII_
+// What a refused width does where nothing can be thrown.
+[[noreturn]] inline void refuza(const char* mesaj) noexcept
+{
+    std::fputs(mesaj, stderr);
+    std::abort();
+}
+#endif
 
 }  // namespace binLib_detail
 
 constexpr char* decTo8Bin(int decNumber, std::span<char, 9> sirBinar) noexcept
 {
-    binLib_detail::scrieOctet(static_cast<std::uint32_t>(decNumber), sirBinar.data());
+    binLib_detail::scrieOctet(static_cast<std::uint32_t>(decNumber), sirBinar.first<8>());
     sirBinar[8] = '\0';
     return sirBinar.data();
 }
+
+inline namespace BINLIB_ABI_ {
 
 inline std::unique_ptr<char[]> decToNBin(int decNumber, int N)
 {
     using binLib_detail::bitiInt;
     if (N < 0) {
-#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
+#ifdef BINLIB_CU_EXCEPTII_
         throw std::invalid_argument("decToNBin: negative width");
 #else
-        std::fputs("decToNBin: negative width\n", stderr);
-        std::abort();
+        binLib_detail::refuza("decToNBin: negative width\n");
 #endif
     }
-    // size_t holds INT_MAX + 1, so the size cannot overflow.
+    // size_t holds INT_MAX + 1, so the size cannot overflow; but on a 32-bit
+    // target no object may be that large, and new must not be asked.
     const auto nrBiti = static_cast<std::size_t>(N);
+    if (nrBiti >= static_cast<std::size_t>(PTRDIFF_MAX)) {
+#ifdef BINLIB_CU_EXCEPTII_
+        throw std::bad_array_new_length();
+#else
+        binLib_detail::refuza("decToNBin: width too large\n");
+#endif
+    }
     // What make_unique_for_overwrite does inside (libc++ has it only from
     // 16): every character is written below, so none is zeroed first,
     // as std::make_unique would.
     auto p_sirBinar = std::unique_ptr<char[]>(new char[nrBiti + 1]);
+    const std::span<char> sirBinar(p_sirBinar.get(), nrBiti + 1);
 
     // All 32 digits of the value, of which the width takes the rightmost.
     const auto biti = static_cast<std::uint32_t>(decNumber);
     std::array<char, bitiInt> cifre{};
+    const std::span<char, bitiInt> toateCifrele(cifre);
     for (std::size_t octet = 0; octet < bitiInt / 8; ++octet) {
-        binLib_detail::scrieOctet(biti >> (24U - 8U * octet), cifre.data() + 8U * octet);
+        binLib_detail::scrieOctet(biti >> (24U - 8U * octet),
+                                  toateCifrele.subspan(8U * octet).first<8>());
     }
     const std::size_t dinInt = nrBiti < bitiInt ? nrBiti : bitiInt;
     // Digits past bit 31 all repeat the sign bit.
     const std::size_t extensie = nrBiti - dinInt;
-    std::memset(p_sirBinar.get(), decNumber < 0 ? '1' : '0', extensie);
-    std::memcpy(p_sirBinar.get() + extensie, cifre.data() + (bitiInt - dinInt), dinInt);
-    p_sirBinar[nrBiti] = '\0';
+    std::memset(sirBinar.data(), decNumber < 0 ? '1' : '0', extensie);
+    std::memcpy(sirBinar.subspan(extensie).data(), toateCifrele.last(dinInt).data(), dinInt);
+    sirBinar[nrBiti] = '\0';
     return p_sirBinar;
 }
+
+}  // namespace BINLIB_ABI_
+
+#undef BINLIB_ABI_
+#undef BINLIB_CU_EXCEPTII_
 
 #endif  // BINLIB_H_

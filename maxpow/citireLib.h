@@ -38,9 +38,10 @@ enum class StareCitire {
     // A read from the stream failed during this call, which is not the end
     // of the input. An error indicator (ferror) the caller left set from an
     // earlier read does not count by itself. No indicator is cleared: the
-    // stream's error indicator stays set for the caller. (The Windows runtime
-    // reads on past the EOF indicator; there, when the caller left both
-    // indicators set, a read that fails reads as the end of the input.)
+    // stream's error indicator stays set for the caller. (Some C libraries
+    // read on past the EOF indicator: the Windows runtimes, glibc before 2.28
+    // and newlib. There, when the caller left both indicators set, a read
+    // that fails reads as the end of the input.)
     eroare,
 };
 
@@ -67,9 +68,6 @@ public:
 #else
         flockfile(flux_);
 #endif
-        // Under the lock, so that no other thread's error can pass for ours.
-        // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
-        eroareVeche_ = std::ferror(flux_) != 0;
     }
     ~FluxBlocat()
     {
@@ -93,9 +91,17 @@ public:
 #endif
     }
 
+    // Whether the error indicator is set. Read under the lock, so that no
+    // other thread's error can pass for ours.
+    [[nodiscard]] bool areEroare() const noexcept
+    {
+        return std::ferror(flux_) != 0;
+    }
+
     // Ends a token at `c`: puts `c` back unread, or, at the end of the input,
-    // tells whether this reading met a read error there.
-    [[nodiscard]] bool restituieSauEsec(int c) noexcept
+    // tells whether this reading met a read error there. `eroareVeche`: the
+    // error indicator was set before this reading began.
+    [[nodiscard]] bool restituieSauEsec(int c, bool eroareVeche) noexcept
     {
         if (c != EOF) {
             std::ungetc(c, flux_);
@@ -106,12 +112,11 @@ public:
         // which, unless the caller left it set; then the EOF indicator does,
         // being clear only after a failed read. clearerr cannot help: it
         // clears both, and nothing could set either again for the caller.
-        return eroareVeche_ ? std::feof(flux_) == 0 : std::ferror(flux_) != 0;
+        return eroareVeche ? std::feof(flux_) == 0 : std::ferror(flux_) != 0;
     }
 
 private:
     std::FILE* flux_;
-    bool eroareVeche_ = false;  // the error indicator was set before this reading
 };
 
 // The white space of "%d" in the "C" locale: blank, and \t \n \v \f \r,
@@ -132,6 +137,7 @@ inline NumarCitit citesteNumar(std::FILE* intrare)
 {
     using citire_detail::esteCifra;
     citire_detail::FluxBlocat flux(intrare);
+    const bool eroareVeche = flux.areEroare();
 
     int c = flux.urmator();
     while (citire_detail::esteSpatiu(c)) {
@@ -143,7 +149,7 @@ inline NumarCitit citesteNumar(std::FILE* intrare)
         c = flux.urmator();
     }
     if (!esteCifra(c)) {
-        if (flux.restituieSauEsec(c)) {
+        if (flux.restituieSauEsec(c, eroareVeche)) {
             return {StareCitire::eroare, 0};
         }
         return {c == EOF && !cuSemn ? StareCitire::sfarsit : StareCitire::faraCifre, 0};
@@ -159,7 +165,7 @@ inline NumarCitit citesteNumar(std::FILE* intrare)
         }
         c = flux.urmator();
     } while (esteCifra(c));
-    if (flux.restituieSauEsec(c)) {
+    if (flux.restituieSauEsec(c, eroareVeche)) {
         return {StareCitire::eroare, 0};
     }
 

@@ -10,6 +10,7 @@
 #include <bitdemo/binLib.h>
 
 #include <array>
+#include <climits>
 #include <memory>
 #include <string_view>
 
@@ -28,6 +29,10 @@ void scrie(int value)
     std::array<char, 9> low8{};
     const std::unique_ptr<char[]> low40 = decToNBin(value, 40);
     std::printf("%s %s\n", decTo8Bin(value, low8), low40.get());
+    if (value == INT_MAX) {
+        // The largest width, which no object can hold on a 32-bit target.
+        std::puts(decToNBin(value, INT_MAX).get());
+    }
 }
 
 }  // namespace

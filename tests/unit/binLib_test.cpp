@@ -212,16 +212,28 @@ TEST_F(DecToNBinAllocation, RejectsANegativeWidthBeforeAllocating)
     EXPECT_EQ(g_allocations, 0U);
 }
 
-TEST_F(DecToNBinAllocation, ReportsAnExhaustedHeapAtTheLargestWidth)
+TEST_F(DecToNBinAllocation, AsksTheHeapOnlyForWhatAnObjectCanHold)
 {
-    // INT_MAX + 1 characters, asked for without overflow even where size_t
-    // has 32 bits; the heap says no. The width is read at run time, so that
-    // the compiler does not fold it into the allocation and warn about an
-    // object larger than a 32-bit machine allows, which is never made.
+    // Up to INT_MAX + 1 characters, asked for without overflow even where
+    // size_t has 32 bits. Where they fit below PTRDIFF_MAX (a 64-bit target)
+    // the heap is asked and says no; past it (a 32-bit target) the width is
+    // refused before new. The widths are read at run time, so that the
+    // compiler does not fold them into the allocation.
     g_failAbove = 1U << 20U;
     const volatile int largest = INT_MAX;
-    EXPECT_THROW((void)decToNBin(1, largest), std::bad_alloc);
-    EXPECT_EQ(g_lastSize, static_cast<std::size_t>(INT_MAX) + 1);
+    for (const int width : {largest - 1, static_cast<int>(largest)}) {
+        SCOPED_TRACE(width);
+        const auto size = static_cast<std::size_t>(width) + 1;
+        g_allocations = 0;
+        g_lastSize = 0;
+        if (size > static_cast<std::size_t>(PTRDIFF_MAX)) {
+            EXPECT_THROW((void)decToNBin(1, width), std::bad_array_new_length);
+            EXPECT_EQ(g_allocations, 0U);
+        } else {
+            EXPECT_THROW((void)decToNBin(1, width), std::bad_alloc);
+            EXPECT_EQ(g_lastSize, size);
+        }
+    }
 }
 
 }  // namespace

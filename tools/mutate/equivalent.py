@@ -14,7 +14,7 @@ EQUIVALENT: dict[tuple[str, str, str, str], str] = {
     (BINLIB, "scrieOctet", "condition", "std::is_constant_evaluated() -> true"):
         "the digits copied one by one at run time are the same digits, only slower:"
         " the instruction guard (bench.instructions) sees it, no test can",
-    (BINLIB, "decToNBin", "literal", "8 -> 7"):
+    (BINLIB, "decToNBin", "literal", "8 -> 7 at octet < bitiInt / 8"):
         "32 / 7 is 4 in integers, the same four bytes as 32 / 8",
     (BITDEMO, "main", "statement", "drop p_sirRezultat.reset();"):
         "the string is released at the end of the block anyway, before anything else happens",
@@ -24,7 +24,7 @@ EQUIVALENT: dict[tuple[str, str, str, str], str] = {
         "one thread reads the stream, so no other could take characters between two reads",
     (CITIRE, "FluxBlocat::~FluxBlocat", "statement", "drop funlockfile(flux_);"):
         "the lock is recursive and only ever taken again by the same thread",
-    (CITIRE, "FluxBlocat::restituieSauEsec", "condition", "eroareVeche_ -> true"):
+    (CITIRE, "FluxBlocat::restituieSauEsec", "condition", "eroareVeche -> true"):
         "glibc reads nothing while the EOF indicator is set, so an EOF with it clear is an error either way; "
         "the Windows runtime reads on, and ReadsPastTheEndOfTheInputOnlyOnWindows catches it there",
     (MAXPOW, "max2nr", "operator", "> -> >="):
