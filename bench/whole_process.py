@@ -19,7 +19,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from tests.e2e.programs import BITDEMO_LINES, PROMPT, maxpow_lines
+from tests.support.programs import BITDEMO_LINES, PROMPT, maxpow_lines
 
 
 def reference_source(prompt: str, lines: list[str]) -> str:

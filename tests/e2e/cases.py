@@ -9,7 +9,7 @@ import signal
 from dataclasses import dataclass
 from typing import Callable, Iterator
 
-from tests.e2e.programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, PROMPT, maxpow_answer, power, wrap32
+from tests.support.programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, PROMPT, maxpow_answer, power, wrap32
 
 
 # Where a program's standard output goes: one destination per case.
