@@ -5,6 +5,8 @@ the exact bytes it writes and its exit status.
     python3 -m tests.e2e.harness --table NAME [--line-end lf|crlf] -- [EMULATOR...] PROGRAM
 
 run from the top of the source tree, as every script that shares a module.
+NAME is a table marked @table("NAME") in a family's cases.py
+(tests/e2e/cases.py says more).
 
 With --line-end crlf every "\\n" of the expected output must come out as
 "\\r\\n", as a Windows console program in text mode writes it.
@@ -23,7 +25,7 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
-from tests.e2e.cases import TABLES, Captured, Case, ClosedPipe, HungUpTerminal, SizeLimit, ToFile
+from tests.e2e.cases import Captured, Case, ClosedPipe, HungUpTerminal, SizeLimit, ToFile, all_tables
 from tests.support.console import TIMEOUT_SECONDS, Console
 
 # Pause between the chunks of an interactive case, so that each arrives in
@@ -137,14 +139,15 @@ def check(command: list[str], case: Case, line_end: str) -> list[str]:
 
 
 def main() -> int:
+    tables = all_tables()
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--table", required=True, choices=sorted(TABLES))
+    parser.add_argument("--table", required=True, choices=sorted(tables))
     parser.add_argument("--line-end", choices=("lf", "crlf"), default="lf")
     parser.add_argument("command", nargs="+", help="the program, after its emulator if any")
     options = parser.parse_args()
 
     passed = failed = 0
-    for case in TABLES[options.table]():
+    for case in tables[options.table]():
         faults = check(options.command, case, options.line_end)
         if faults:
             failed += 1
