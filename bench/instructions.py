@@ -22,50 +22,29 @@ from __future__ import annotations
 import argparse
 import json
 import re
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+# Run as a script too: the modules it shares are found from the tree's top.
+sys.path.insert(0, str(HERE.parent))
+from bench.callgrind import instructions  # noqa: E402
+
 BASELINE = HERE / "baseline.json"
 TOLERANCE = 1.10
-# The C library's start-up reads the environment: keep it the same.
-ENVIRONMENT = {"LC_ALL": "C"}
 CALLS = (1_000, 11_000)
 CHARACTERS = (1_200, 121_200)
 WHITE_SPACE = " \t\n\v\f\r"
 
 
-class Counter:
-    def __init__(self, valgrind: str, scratch: Path):
-        self.valgrind = valgrind
-        self.scratch = scratch
-
-    def run(self, command: list[str], stdin: bytes = b"") -> int:
-        """Instructions of one run of command, its standard input given."""
-        out_file = self.scratch / "callgrind.out"
-        input_file = self.scratch / "input"
-        input_file.write_bytes(stdin)
-        with input_file.open("rb") as source:
-            subprocess.run(
-                [self.valgrind, "--tool=callgrind", f"--callgrind-out-file={out_file}", *command],
-                stdin=source,
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL,
-                env=ENVIRONMENT,
-                check=True,
-            )
-        match = re.search(r"^totals: (\d+)", out_file.read_text(), re.MULTILINE)
-        if not match:
-            sys.exit(f"callgrind gave no count for {' '.join(command)}")
-        return int(match.group(1))
-
-    def per_step(self, counts: tuple[int, int], steps: tuple[int, int]) -> float:
-        return (counts[1] - counts[0]) / (steps[1] - steps[0])
+def per_step(counts: tuple[int, int], steps: tuple[int, int]) -> float:
+    return (counts[1] - counts[0]) / (steps[1] - steps[0])
 
 
-def measure(args: argparse.Namespace, counter: Counter) -> dict[str, float]:
+def measure(args: argparse.Namespace) -> dict[str, float]:
+    def count(command: list[str], stdin: bytes = b"") -> int:
+        return instructions(command, stdin, args.valgrind)
+
     figures = {}
     for name, what in (
         ("decTo8Bin, per call", "decTo8Bin"),
@@ -73,8 +52,8 @@ def measure(args: argparse.Namespace, counter: Counter) -> dict[str, float]:
         ("decToNBin at width 64, per call", "decToNBin64"),
         ("xpowy with a 31-bit exponent, per call", "xpowy"),
     ):
-        counts = tuple(counter.run([args.driver, what, str(k)]) for k in CALLS)
-        figures[name] = counter.per_step(counts, CALLS)
+        counts = tuple(count([args.driver, what, str(k)]) for k in CALLS)
+        figures[name] = per_step(counts, CALLS)
 
     # Reading, through maxpow itself: a long run before the first number.
     for name, run_of in (
@@ -82,14 +61,14 @@ def measure(args: argparse.Namespace, counter: Counter) -> dict[str, float]:
         ("reading digits, per character", "0"),
     ):
         counts = tuple(
-            counter.run([args.maxpow], (run_of * (n // len(run_of)) + "3 4\n").encode())
+            count([args.maxpow], (run_of * (n // len(run_of)) + "3 4\n").encode())
             for n in CHARACTERS
         )
-        figures[name] = counter.per_step(counts, CHARACTERS)
+        figures[name] = per_step(counts, CHARACTERS)
 
-    figures["bitdemo, whole process"] = counter.run([args.bitdemo])
+    figures["bitdemo, whole process"] = count([args.bitdemo])
     for text in ("3 4", "3 2147483647"):
-        figures[f"maxpow '{text}', whole process"] = counter.run([args.maxpow], f"{text}\n".encode())
+        figures[f"maxpow '{text}', whole process"] = count([args.maxpow], f"{text}\n".encode())
     return figures
 
 
@@ -126,8 +105,7 @@ def main() -> int:
     if args.compiler is None:
         args.compiler = compiler_of(args.build)
 
-    with tempfile.TemporaryDirectory() as folder:
-        figures = measure(args, Counter(args.valgrind, Path(folder)))
+    figures = measure(args)
 
     if args.update:
         baseline = {"compiler": args.compiler,

@@ -25,7 +25,7 @@ import tempfile
 from pathlib import Path
 
 from bench.whole_process import build_reference, peak_kib
-from tests.e2e.programs import PROMPT
+from tests.support.programs import PROMPT
 
 SCANF_SOURCE = f"""#include <stdio.h>
 int main(void)

@@ -6,20 +6,21 @@ platform does by default, and statically linked as the floor.
 
     python3 -m bench.whole_process [BUILD_DIR]     (default: build/release)
 
-The counts depend a little on the environment, which the C library's
-start-up scans: compare figures from one run only.
+Every program is counted in the same minimal environment, which the C
+library's start-up scans (bench/callgrind.py); the counts still depend a
+little on the machine: compare figures from one run only.
 """
 
 from __future__ import annotations
 
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-from tests.e2e.programs import BITDEMO_LINES, PROMPT, maxpow_lines
+from bench.callgrind import instructions
+from tests.support.programs import BITDEMO_LINES, PROMPT, maxpow_lines
 
 
 def reference_source(prompt: str, lines: list[str]) -> str:
@@ -35,21 +36,6 @@ def build_reference(folder: Path, name: str, source: str, static: bool) -> Path:
     command = ["cc", "-O2", str(c_file), "-o", str(program)] + (["-static"] if static else [])
     subprocess.run(command, check=True)
     return program
-
-
-def instructions(program: Path, stdin: bytes, scratch: Path) -> int:
-    out_file = scratch / "callgrind.out"
-    subprocess.run(
-        ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}", str(program)],
-        input=stdin,
-        stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL,
-        check=True,
-    )
-    match = re.search(r"^totals: (\d+)", out_file.read_text(), re.MULTILINE)
-    if not match:
-        sys.exit(f"no instruction count for {program}")
-    return int(match.group(1))
 
 
 def peak_kib(program: Path, stdin: bytes | Path) -> int:
@@ -86,7 +72,7 @@ def main() -> int:
         references = {}
         for name, source in sources.items():
             references[name] = [
-                (instructions(c_program, b"", scratch), peak_kib(c_program, b""))
+                (instructions([str(c_program)]), peak_kib(c_program, b""))
                 for c_program in (
                     build_reference(scratch, name, source, static=False),
                     build_reference(scratch, name, source, static=True),
@@ -98,7 +84,7 @@ def main() -> int:
         counts = {}
         for name, text in rows:
             program, stdin = build / name, f"{text}\n".encode() if text else b""
-            ours = instructions(program, stdin, scratch)
+            ours = instructions([str(program)], stdin)
             (dynamic, dynamic_kib), (static, static_kib) = references[name]
             counts[(name, text)] = ours
             print(f"{name:<8} {text or '-':<13} {ours:>12,} {dynamic:>10,} {ours / dynamic:>6.2f}"

@@ -45,18 +45,16 @@ from __future__ import annotations
 import argparse
 import difflib
 import os
-import pty
 import re
-import select
 import shlex
 import subprocess
 import sys
 import tempfile
-import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
-TIMEOUT_SECONDS = 30.0
+from tests.support.console import Console
+
 # Set for the commands that --commands runs: were one of them to run this
 # test again (a build that they configure with it on), it would recurse.
 GUARD = "BITMAX_DOC_COMMANDS_RUNNING"
@@ -258,41 +256,27 @@ def console_examples(block: Block, typed: list[str]) -> list[Example]:
 
 def run_in_terminal(example: Example, path: str, folder: str) -> tuple[str, str]:
     """What the terminal shows, and a fault if the run went wrong."""
-    pid, terminal = pty.fork()
-    if pid == 0:
-        os.chdir(folder)
-        os.execvpe("bash", ["bash", "-c", example.command],
-                   {**os.environ, "PATH": path, "LC_ALL": "C", "TERM": "dumb"})
-    shown = bytearray()
+    environment = {**os.environ, "PATH": path, "LC_ALL": "C", "TERM": "dumb"}
     to_type = list(example.typed)
-    fault = ""
-    deadline = time.monotonic() + TIMEOUT_SECONDS
-    while True:
-        screen = shown.replace(b"\r\n", b"\n").decode("latin-1")
-        if to_type:
-            # Type the next line once the screen holds everything before it.
-            at = example.shown.find(to_type[0] + "\n", len(screen))
-            if at >= 0 and screen == example.shown[:at]:
-                os.write(terminal, (to_type.pop(0) + "\n").encode("latin-1"))
-        remaining = deadline - time.monotonic()
-        if remaining <= 0:
-            fault = "no end within the time allowed"
-            os.kill(pid, 9)
-            break
-        ready, _, _ = select.select([terminal], [], [], min(remaining, 0.1))
-        if ready:
-            try:
-                data = os.read(terminal, 4096)
-            except OSError:  # the command has ended and closed the terminal
-                break
-            if not data:
-                break
-            shown.extend(data)
-    os.close(terminal)
-    os.waitpid(pid, 0)
-    if to_type and not fault:
-        fault = f"never ready for the typed line {to_type[0]!r}"
-    return shown.replace(b"\r\n", b"\n").decode("latin-1"), fault
+
+    def screen() -> str:
+        return console.out.replace(b"\r\n", b"\n").decode("latin-1")
+
+    def ready_to_type() -> bool:
+        # The next line is typed once the screen holds everything before it.
+        shown = screen()
+        at = example.shown.find(to_type[0] + "\n", len(shown))
+        return at >= 0 and shown == example.shown[:at]
+
+    with Console(["bash", "-c", example.command], terminal=True, env=environment, cwd=folder) as console:
+        while to_type and console.wait_for(ready_to_type):
+            console.type((to_type.pop(0) + "\n").encode("latin-1"))
+        console.end()
+    if console.timed_out:
+        return screen(), "no end within the time allowed"
+    if to_type:
+        return screen(), f"never ready for the typed line {to_type[0]!r}"
+    return screen(), ""
 
 
 def check_console(block: Block, source: str, path: str, folder: str) -> bool:

@@ -1,15 +1,23 @@
 # SPDX-License-Identifier: MIT
 """Tables of end-to-end cases: what goes into a program's console and what
 must come out, byte for byte, with "\\n" line ends (the harness turns them
-into "\\r\\n" for Windows)."""
+into "\\r\\n" for Windows).
+
+A table is a function marked @table("NAME") that yields cases; the test
+e2e.NAME, registered with bitmax_e2e_test(NAME TARGET), runs it. Here are
+what a case is and the tables of bitdemo and maxpow; a family that builds
+programs of its own keeps their tables in its own cases.py
+(tests/exceptions/cases.py)."""
 
 from __future__ import annotations
 
+import importlib
 import signal
 from dataclasses import dataclass
+from pathlib import Path
 from typing import Callable, Iterator
 
-from tests.e2e.programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, PROMPT, maxpow_answer, power, wrap32
+from tests.support.programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, PROMPT, maxpow_answer, power, wrap32
 
 
 # Where a program's standard output goes: one destination per case.
@@ -74,9 +82,35 @@ class Case:
         return self.stdin.encode("latin-1")
 
 
+Table = Callable[[], Iterator[Case]]
+# Every table by its name, the test's after "e2e.": the functions marked
+# @table in the cases.py of any test family, such as this one.
+TABLES: dict[str, Table] = {}
+
+
+def table(name: str) -> Callable[[Table], Table]:
+    """Marks a function that yields cases as the table named name."""
+
+    def register(function: Table) -> Table:
+        if name in TABLES:
+            raise ValueError(f"two tables are named {name}")
+        TABLES[name] = function
+        return function
+
+    return register
+
+
+def all_tables() -> dict[str, Table]:
+    """The tables of every family: each tests/*/cases.py is read."""
+    for found in sorted(Path(__file__).resolve().parents[1].glob("*/cases.py")):
+        importlib.import_module(f"tests.{found.parent.name}.cases")
+    return TABLES
+
+
 # --- bitdemo ------------------------------------------------------------------
 
 
+@table("bitdemo")
 def bitdemo() -> Iterator[Case]:
     yield Case("writes 58 and 580", BITDEMO_OUTPUT)
     yield Case(
@@ -87,6 +121,7 @@ def bitdemo() -> Iterator[Case]:
     )
 
 
+@table("bitdemo-out-of-memory")
 def bitdemo_out_of_memory() -> Iterator[Case]:
     # Built with an allocator that always fails: the first line needs no
     # heap, the second does.
@@ -98,6 +133,7 @@ def bitdemo_out_of_memory() -> Iterator[Case]:
     )
 
 
+@table("bitdemo-posix")
 def bitdemo_posix() -> Iterator[Case]:
     yield Case(
         "reports output that cannot be written",
@@ -125,6 +161,7 @@ def bitdemo_posix() -> Iterator[Case]:
     )
 
 
+@table("bitdemo-windows")
 def bitdemo_windows() -> Iterator[Case]:
     yield Case(
         "reports a closed pipe as output that cannot be written",
@@ -132,34 +169,6 @@ def bitdemo_windows() -> Iterator[Case]:
         stderr="bitdemo: iesirea nu a putut fi scrisa\n",
         status=1,
     )
-
-
-# --- decToNBin with exceptions on and off ---------------------------------------
-# tests/exceptions/negative_width.cpp, built both ways: VALUE WIDTH as arguments.
-
-NEGATIVE_WIDTHS = ("-1", "-33", str(INT_MIN))
-
-
-def bin_lib_exceptions() -> Iterator[Case]:
-    yield Case("a width of 8", "01000100\n", args=("580", "8"))
-    for width in NEGATIVE_WIDTHS:
-        yield Case(
-            f"width {width}: std::invalid_argument",
-            "std::invalid_argument: decToNBin: negative width\n",
-            args=("580", width),
-            status=1,
-        )
-
-
-def bin_lib_no_exceptions() -> Iterator[Case]:
-    yield Case("a width of 8", "01000100\n", args=("580", "8"))
-    for width in NEGATIVE_WIDTHS:
-        yield Case(
-            f"width {width}: one line on stderr, then abort",
-            stderr="decToNBin: negative width\n",
-            args=("580", width),
-            status=-signal.SIGABRT,
-        )
 
 
 # --- maxpow -------------------------------------------------------------------
@@ -172,6 +181,7 @@ def power_by_loop(x: int, y: int) -> int:
     return result
 
 
+@table("maxpow-dialogue")
 def maxpow_dialogue() -> Iterator[Case]:
     table = [
         (3, 4, 81),
@@ -201,6 +211,7 @@ def maxpow_dialogue() -> Iterator[Case]:
     yield Case("ignores arguments", maxpow_answer(3, 4, 81), stdin="3 4\n", args=("5", "6", "--help"))
 
 
+@table("maxpow-power")
 def maxpow_power() -> Iterator[Case]:
     bases = (0, 1, -1, 2, -2, 3, 10, INT_MIN, INT_MAX)
     for x in bases:
@@ -220,6 +231,7 @@ def bad_input(name: str, stdin: str, message: str) -> Case:
     return Case(name, PROMPT, stdin=stdin, stderr=f"maxpow: {message}\n", status=2)
 
 
+@table("maxpow-bad-input")
 def maxpow_bad_input() -> Iterator[Case]:
     yield bad_input("no input at all", "", "intrarea s-a terminat inainte de primul numar")
     yield bad_input("input ends after one number", "3\n", "intrarea s-a terminat inainte de al doilea numar")
@@ -237,6 +249,7 @@ def maxpow_bad_input() -> Iterator[Case]:
     )
 
 
+@table("maxpow-interactive")
 def maxpow_interactive() -> Iterator[Case]:
     # The prompt must be on the screen before the user types anything.
     typed = {"shown_before_input": PROMPT}
@@ -259,6 +272,7 @@ def maxpow_interactive() -> Iterator[Case]:
     )
 
 
+@table("maxpow-posix")
 def maxpow_posix() -> Iterator[Case]:
     yield Case(
         "reports output that cannot be written",
@@ -308,6 +322,7 @@ def maxpow_posix() -> Iterator[Case]:
     yield bad_input("a Ctrl-Z byte is no digit", "3\x1a4\n", "al doilea numar nu este un numar intreg zecimal")
 
 
+@table("maxpow-windows")
 def maxpow_windows() -> Iterator[Case]:
     yield Case(
         "reports a closed pipe as output that cannot be written",
@@ -319,18 +334,3 @@ def maxpow_windows() -> Iterator[Case]:
     # Text mode: a Ctrl-Z byte ends the input, even from a pipe.
     yield bad_input("a Ctrl-Z byte ends the input", "3\x1a4\n", "intrarea s-a terminat inainte de al doilea numar")
 
-
-TABLES: dict[str, Callable[[], Iterator[Case]]] = {
-    "bitdemo": bitdemo,
-    "bitdemo-out-of-memory": bitdemo_out_of_memory,
-    "bitdemo-posix": bitdemo_posix,
-    "bitdemo-windows": bitdemo_windows,
-    "binLib-exceptions": bin_lib_exceptions,
-    "binLib-no-exceptions": bin_lib_no_exceptions,
-    "maxpow-dialogue": maxpow_dialogue,
-    "maxpow-power": maxpow_power,
-    "maxpow-bad-input": maxpow_bad_input,
-    "maxpow-interactive": maxpow_interactive,
-    "maxpow-posix": maxpow_posix,
-    "maxpow-windows": maxpow_windows,
-}

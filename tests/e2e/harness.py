@@ -5,6 +5,8 @@ the exact bytes it writes and its exit status.
     python3 -m tests.e2e.harness --table NAME [--line-end lf|crlf] -- [EMULATOR...] PROGRAM
 
 run from the top of the source tree, as every script that shares a module.
+NAME is a table marked @table("NAME") in a family's cases.py
+(tests/e2e/cases.py says more).
 
 With --line-end crlf every "\\n" of the expected output must come out as
 "\\r\\n", as a Windows console program in text mode writes it.
@@ -20,13 +22,12 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from dataclasses import dataclass, field
 
-from tests.e2e.cases import TABLES, Captured, Case, ClosedPipe, HungUpTerminal, SizeLimit, ToFile
+from tests.e2e.cases import Captured, Case, ClosedPipe, HungUpTerminal, SizeLimit, ToFile, all_tables
+from tests.support.console import TIMEOUT_SECONDS, Console
 
-TIMEOUT_SECONDS = 60.0
 # Pause between the chunks of an interactive case, so that each arrives in
 # a read of its own.
 CHUNK_PAUSE_SECONDS = 0.2
@@ -100,47 +101,18 @@ def run_open(command: list[str], case: Case, line_end: str) -> Outcome:
     """Waits for what must be shown before any input, then types the input
     chunk by chunk and never ends it: the program must answer and exit while
     its standard input is still open."""
-    with subprocess.Popen(
-        command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE
-    ) as process:
-        assert process.stdin and process.stdout and process.stderr
-        out = bytearray()
-        arrived = threading.Condition()
-
-        def collect() -> None:
-            assert process.stdout
-            while data := process.stdout.read1(4096):
-                with arrived:
-                    out.extend(data)
-                    arrived.notify_all()
-
-        reader = threading.Thread(target=collect, daemon=True)
-        reader.start()
-        faults = []
+    faults = []
+    with Console(command) as console:
         shown_first = expected_bytes(case.shown_before_input, line_end)
-        with arrived:
-            if not arrived.wait_for(lambda: out.startswith(shown_first), TIMEOUT_SECONDS):
-                faults.append(f"before any input, stdout showed {bytes(out)!r}, expected {shown_first!r}")
-        try:
-            for chunk in case.chunks if not faults else ():
-                process.stdin.write(chunk.encode("latin-1"))
-                process.stdin.flush()
-                time.sleep(CHUNK_PAUSE_SECONDS)
-            status = process.wait(timeout=TIMEOUT_SECONDS)
-        except subprocess.TimeoutExpired:
+        if not console.wait_for(lambda: console.out.startswith(shown_first)):
+            faults.append(f"before any input, stdout showed {bytes(console.out)!r}, expected {shown_first!r}")
+        for chunk in case.chunks if not faults else ():
+            console.type(chunk.encode("latin-1"))
+            time.sleep(CHUNK_PAUSE_SECONDS)
+        status = console.end(kill=bool(faults))
+        if console.timed_out and not faults:
             faults.append("still waiting for input that was already given")
-        except BrokenPipeError:
-            status = process.wait(timeout=TIMEOUT_SECONDS)
-        if faults:
-            process.kill()
-            status = process.wait()
-        reader.join()
-        err = process.stderr.read()
-        try:
-            process.stdin.close()
-        except BrokenPipeError:
-            pass
-    return Outcome(status, bytes(out), err, faults)
+    return Outcome(status, bytes(console.out), bytes(console.err), faults)
 
 
 # qemu-user's own line when the program it runs dies by a signal that dumps
@@ -167,14 +139,15 @@ def check(command: list[str], case: Case, line_end: str) -> list[str]:
 
 
 def main() -> int:
+    tables = all_tables()
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--table", required=True, choices=sorted(TABLES))
+    parser.add_argument("--table", required=True, choices=sorted(tables))
     parser.add_argument("--line-end", choices=("lf", "crlf"), default="lf")
     parser.add_argument("command", nargs="+", help="the program, after its emulator if any")
     options = parser.parse_args()
 
     passed = failed = 0
-    for case in TABLES[options.table]():
+    for case in tables[options.table]():
         faults = check(options.command, case, options.line_end)
         if faults:
             failed += 1

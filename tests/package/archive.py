@@ -3,8 +3,8 @@
 elsewhere and runs the programs from there, so that the archive is shown
 to work on its own, with nothing from the build tree.
 
-    python3 -m tests.e2e.archive --build DIR --readme-at PATH [--holds PATH...] [--cpack CPACK]
-                                 [--exe-suffix .exe] [--line-end lf|crlf] [-- EMULATOR...]
+    python3 -m tests.package.archive --build DIR --readme-at PATH [--holds PATH...] [--cpack CPACK]
+                                     [--exe-suffix .exe] [--line-end lf|crlf] [-- EMULATOR...]
 """
 
 from __future__ import annotations

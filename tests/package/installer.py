@@ -5,7 +5,7 @@ and as a newer one, and goes through what a user does with them under
 Wine: install, run the programs from Program Files, install another build
 of the same version, upgrade, try to go back, remove.
 
-    python3 -m tests.e2e.installer --build DIR --version VERSION [--cpack CPACK] [--msiinfo MSIINFO] -- WINE
+    python3 -m tests.package.installer --build DIR --version VERSION [--cpack CPACK] [--msiinfo MSIINFO] -- WINE
 
 WINEPREFIX names the Wine prefix to install into.
 """

@@ -1,2 +1,0 @@
-# SPDX-License-Identifier: MIT
-"""Fuzzing scripts, run as modules from the top of the source tree."""

@@ -1,2 +1,0 @@
-# SPDX-License-Identifier: MIT
-"""Executed documentation: the README's and the manual pages' examples."""

@@ -1,2 +1,0 @@
-# SPDX-License-Identifier: MIT
-"""End-to-end tests: the programs run through their console."""
