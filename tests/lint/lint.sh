@@ -2,8 +2,13 @@
 # SPDX-License-Identifier: MIT
 # One check of the tree's files, as the lint.* tests run it:
 #
-#   tests/lint/lint.sh spdx|format|shellcheck|pyflakes|mandoc
-#   tests/lint/lint.sh clang-tidy BUILD_DIR PATTERN
+#   tests/lint/lint.sh CHECK [ARGUMENTS]
+#   tests/lint/lint.sh --list
+#
+# Each check is a function lint_CHECK below (a '_' in its name is a '-' in
+# the check's), and nothing else lists them: tests/lint/CMakeLists.txt makes
+# a lint.CHECK test of each such function, and --list prints their names.
+# A new check is a new function.
 #
 # Exits 77 (ctest's "skipped"), saying why, when the tool it needs is not
 # installed or is another LLVM release than the tree's, or when the tree is
@@ -34,13 +39,11 @@ tracked() {
     git ls-files -z "$@"
 }
 
-check=${1:?"usage: tests/lint/lint.sh spdx|format|shellcheck|pyflakes|mandoc|clang-tidy"}
-[[ -e .git ]] || skip "not a git checkout"
-case $check in
-spdx)
+# The licence line.
+lint_spdx() {
     # Every tracked source file and script, so that files added later are
     # caught too: scripts without a suffix are known by their first line.
-    files=()
+    local files=() file first missing
     while IFS= read -r -d '' file; do
         case "$file" in
         *.cpp | *.cppm | *.h | *.py | *.sh | *.cmake | CMakeLists.txt | */CMakeLists.txt | *.[1-9]) ;;
@@ -60,43 +63,61 @@ spdx)
         echo "$missing"
         exit 1
     fi
-    ;;
-format)
+}
+
+lint_format() {
     need clang-format clang-format
     need_llvm_version clang-format
     tracked '*.cpp' '*.cppm' '*.h' | xargs -0 clang-format --dry-run -Werror
-    ;;
-shellcheck)
+}
+
+lint_shellcheck() {
     need shellcheck shellcheck
     # A shell script is named *.sh or says so in its first line.
+    local scripts
     mapfile -t scripts < <(tracked | while IFS= read -r -d '' file; do
         if [[ $file == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*[/ ](ba|da)?sh( |$)'; then
             echo "$file"
         fi
     done)
     shellcheck "${scripts[@]}"
-    ;;
-pyflakes)
+}
+
+lint_pyflakes() {
     need pyflakes3 pyflakes3
     tracked '*.py' | xargs -0 pyflakes3
-    ;;
-mandoc)
+}
+
+# The manual pages, by mandoc's own lint.
+lint_mandoc() {
     need mandoc mandoc
     tracked '*.[1-9]' | xargs -0 mandoc -T lint -W warning
-    ;;
-clang-tidy)
+}
+
+# lint.sh clang-tidy BUILD_DIR PATTERN: the files of BUILD_DIR's compile
+# database that PATTERN matches.
+lint_clang_tidy() {
     need run-clang-tidy clang-tidy
     need_llvm_version clang-tidy
-    build=${2:?"the build folder"} pattern=${3:?"a pattern of the files to check"}
-    log=$build/clang-tidy.log
+    local build=${1:?"the build folder"} pattern=${2:?"a pattern of the files to check"}
+    local log=$build/clang-tidy.log
     # Only the findings: the tool's own progress would hide them.
     run-clang-tidy -p "$build" -quiet "$pattern" >"$log" 2>&1 || {
         grep -E 'warning:|error:' "$log" || cat "$log"
         exit 1
     }
-    ;;
-*)
-    echo "unknown check: $check" >&2
+}
+
+checks=$(declare -F | sed -n 's/^declare -f lint_//p' | tr _ - | paste -sd ' ')
+check=${1:?"usage: tests/lint/lint.sh --list | CHECK [ARGUMENTS], CHECK among: $checks"}
+shift
+if [[ $check == --list ]]; then
+    tr ' ' '\n' <<<"$checks"
+    exit 0
+fi
+declare -F "lint_${check//-/_}" >/dev/null || {
+    echo "unknown check: $check; the checks are: $checks" >&2
     exit 2
-    ;;
-esac
+}
+[[ -e .git ]] || skip "not a git checkout"
+"lint_${check//-/_}" "$@"

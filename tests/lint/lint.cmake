@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
-# lint.CHECK tests, run by tests/lint/lint.sh; the presets that check their
-# own files ask for them.
+# bitmax_lint_test, for the lint.* tests here and for the clang-tidy test of
+# each folder that checks its own files (bench/, fuzz/, tests/exhaustive/),
+# in builds that may have no tests/: the top CMakeLists.txt includes it.
 option(BITMAX_LINT "Test the tree's files: licence lines, formatting, scripts, clang-tidy" OFF)
 
-# bitmax_lint_test(CHECK [FILES REGEX]): FILES, for clang-tidy, picks this
-# build's files to check from its compile database.
+# bitmax_lint_test(CHECK [FILES REGEX]): lint.CHECK runs tests/lint/lint.sh
+# CHECK. FILES, for clang-tidy, picks this build's files to check from its
+# compile database.
 function(bitmax_lint_test check)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILES" "")
     if(NOT BITMAX_LINT)
