@@ -19,7 +19,7 @@ beside its baseline in bench/include_cost.json, which
 
     bench/include_cost.py --compiler g++-12 --compiler clang++ --update
 
-writes again (HACKING.md says when).
+writes again (bench/README.md says when).
 """
 
 from __future__ import annotations

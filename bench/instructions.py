@@ -12,7 +12,7 @@ start-up and every fixed cost cancel. Whole-process figures are the counts
 of one run of each program, with a fixed, minimal environment.
 
 After a change that makes a figure rise for a good reason, or fall, take
-the new baseline (HACKING.md says when) with:
+the new baseline (bench/README.md says when) with:
 
     bench/instructions.py --update
 """
