@@ -6,6 +6,9 @@ fails when a test catches one: that entry must go."""
 
 BINLIB, BITDEMO, CITIRE, MAXPOW = "bitdemo/binLib.h", "bitdemo/1.cpp", "maxpow/citireLib.h", "maxpow/1.cpp"
 
+_ONLY_32_BIT = ("no int width reaches PTRDIFF_MAX on a 64-bit target; on i686, where new would refuse the"
+                " width just the same, strict.* sees the warning that the check spares its users")
+
 EQUIVALENT: dict[tuple[str, str, str, str], str] = {
     (BINLIB, "cifreleOctetului", "literal", "256 -> 257"):
         "the extra row is never read: the row is chosen by a byte",
@@ -14,6 +17,15 @@ EQUIVALENT: dict[tuple[str, str, str, str], str] = {
     (BINLIB, "scrieOctet", "condition", "std::is_constant_evaluated() -> true"):
         "the digits copied one by one at run time are the same digits, only slower:"
         " the instruction guard (bench.instructions) sees it, no test can",
+    (BINLIB, "decToNBin", "literal", "1 -> 2 in const std::span<char> sirBinar(p_sirBinar.get()..."):
+        "the span claims one character past the allocation, but nothing past the zero byte is written or read",
+    **{(BINLIB, "decToNBin", rule, change): _ONLY_32_BIT for rule, change in (
+        ("operator", ">= -> >"),
+        ("condition", "nrBiti >= static_cast<std::size_t>(PTRDIFF_MAX) -> false"),
+        ("statement", "drop if (nrBiti >= static_cast<std::size_t>(PTRDIFF_MAX)) { th..."),
+        ("statement", "drop throw std::bad_array_new_length();"),
+        ("statement", 'drop binLib_detail::refuza("decToNBin: width too large\\n");'),
+    )},
     (BINLIB, "decToNBin", "literal", "8 -> 7 at octet < bitiInt / 8"):
         "32 / 7 is 4 in integers, the same four bytes as 32 / 8",
     (BITDEMO, "main", "statement", "drop p_sirRezultat.reset();"):

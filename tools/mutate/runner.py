@@ -136,9 +136,10 @@ cmake_language(DEFER CALL bitmax_mutate_pch "${CMAKE_SOURCE_DIR}")
 
 # A fault that only writes out of bounds or shifts too far can pass every
 # test and still be a fault: what the plain build misses is tried again in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer, as the
-# sanitize preset runs the same tests.
-SANITIZERS = "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# build with AddressSanitizer, UndefinedBehaviorSanitizer and the checks of
+# libstdc++ (an index past a std::span), as the sanitize preset runs the
+# same tests.
+SANITIZERS = "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS"
 UNIT_LABEL = "unit"
 OWN_LABEL = "mutate"  # this tool's own test, which generates the faults from the tree as it is
 # A test with one of these is judged by ctest from its output, not by its
