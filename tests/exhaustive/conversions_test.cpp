@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every int through decTo8Bin and decToNBin, against digits worked out one
-// bit at a time with a shift and a mask, never through the code's table.
+// bit at a time with a shift and a mask, or counted up from such digits,
+// never through the code's table.
 
 #include <gtest/gtest.h>
 
@@ -66,15 +67,30 @@ TEST(DecTo8Bin, EveryInt)
     EXPECT_EQ(found.count, 0U) << found.report();
 }
 
+// The next number's digits: the 1s at the right end become 0s and the 0
+// before them a 1, as on an odometer; wraps from all 1s to all 0s.
+template <std::size_t N>
+void countUp(std::array<char, N>& digits)
+{
+    for (std::size_t k = N - 1; k-- > 0;) {
+        if (digits.at(k) == '0') {
+            digits.at(k) = '1';
+            return;
+        }
+        digits.at(k) = '0';
+    }
+}
+
 TEST(DecToNBin, EveryIntAtWidth32)
 {
     const auto checkSlice = [](std::uint64_t first, std::uint64_t last, Found& wrong) {
+        // Shifted out at the slice's first number, counted up from there.
         std::array<char, 33> expected{};
-        for (std::uint64_t i = first; i < last; ++i) {
+        for (std::size_t k = 0; k < 32; ++k) {
+            expected.at(k) = referenceDigit(static_cast<std::uint32_t>(first), 32, k);
+        }
+        for (std::uint64_t i = first; i < last; ++i, countUp(expected)) {
             const auto bits = static_cast<std::uint32_t>(i);
-            for (std::size_t k = 0; k < 32; ++k) {
-                expected.at(k) = referenceDigit(bits, 32, k);
-            }
             const std::unique_ptr<char[]> result = decToNBin(static_cast<int>(bits), 32);
             if (std::memcmp(result.get(), expected.data(), expected.size()) != 0) {
                 result[32] = '\0';
