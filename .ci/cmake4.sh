@@ -36,11 +36,12 @@ log=$prefix/workflows.log
     done
     # The dev build's compiler (g++ 12, as for the .deb) makes no module,
     # yet its install gives the module to a consumer that can build it.
-    for mode in install module-find_package; do
-        "$bin/cmake" -DMODE="$mode" -DSOURCE_DIR="$PWD" -DBUILD_DIR=build/dev -DWORK="$PWD/build/module-from-dev/$mode" \
-            -DPREFIX="$PWD/build/module-from-dev/prefix" -DGENERATOR=Ninja -DMAKE_PROGRAM="$(command -v ninja)" \
-            -DCXX="$(command -v clang++-16)" -P tests/consumer/check.cmake
-    done
+    from_dev=$PWD/build/module-from-dev
+    "$bin/cmake" -DBUILD_DIR=build/dev -DPREFIX="$from_dev/prefix" -P tests/consumer/install.cmake
+    "$bin/ctest" --build-and-test tests/consumer/project/module "$from_dev/module-find_package" \
+        --build-generator Ninja --build-options --fresh -DCMAKE_CXX_COMPILER="$(command -v clang++-16)" \
+        -DCMAKE_PREFIX_PATH="$from_dev/prefix" -DBITDEMO_MAXPOW_EXPECTED_DIR="$from_dev/prefix/share/bitdemo-maxpow" \
+        --test-command "$bin/ctest" --output-on-failure --no-tests=error
 ) 2>&1 | tee "$log"
 if grep -n -i -A 8 'deprecat' "$log"; then
     echo "CMake $("$bin/cmake" --version | head -n 1) warns of a deprecation (above)" >&2
