@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: MIT
-# Sourced by .ci/run and fuzz/run: installs the Debian packages that are
-# missing, asking apt for its lists only once and only if needed.
+# Sourced by the scripts of .ci/ and by fuzz/run: installs the Debian
+# packages that are missing, asking apt for its lists only once and only if
+# needed. Each step's packages are listed in .ci/packages/STEP.
 
 step() { printf '\n==> %s\n' "$*"; }
 
@@ -23,6 +24,19 @@ need_packages() {
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
             apt-get install -y -q --no-install-recommends "${missing[@]}"
     fi
+}
+
+# Installs the packages that .ci/packages/STEP lists, one a line, with
+# comments after #.
+need_packages_of() {
+    local list packages
+    list=$(dirname "${BASH_SOURCE[0]}")/packages/$1
+    [[ -f $list ]] || {
+        echo "no package list $list" >&2
+        return 1
+    }
+    mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list")
+    need_packages "${packages[@]}"
 }
 
 # Makes a locale such as fr_FR.UTF-8 available, for the checks that run
