@@ -4,7 +4,11 @@
 # library the project supports: one build per cell in build/matrix/CELL,
 # then a table of results and times. Any failing cell fails the run.
 #
-#   bash .ci/matrix.sh [CELL...]    every cell unless some are named
+#   bash .ci/matrix.sh [--ci] [CELL...]    every cell unless some are named
+#
+# --ci leaves out the cells that other steps of .ci/run test already: gcc-12
+# is the dev workflow's compiler, and clang-16 the module workflow's, which
+# runs the same tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -93,13 +97,22 @@ run_cell() {
 }
 
 declare -A library version result seconds
+skipped=()
+if [[ ${1:-} == --ci ]]; then
+    skipped=(gcc-12 clang-16)
+    shift
+fi
 selected=("$@")
-need_packages g++-11 g++-12 clang-13 clang-14 clang-15 clang-16 libgtest-dev googletest python3
+need_packages_of matrix
 mkdir -p "$root"
 failed=false
 for cell in "${cells[@]}"; do
     read -r name compiler c_compiler libcxx <<<"$cell"
     if ((${#selected[@]})) && [[ " ${selected[*]} " != *" $name "* ]]; then
+        continue
+    fi
+    if [[ " ${skipped[*]} " == *" $name "* ]]; then
+        echo "matrix: $name left out, tested by another step"
         continue
     fi
     step "matrix: $name"
