@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs the programs and dev workflows with the newest CMake 4.x, so that
-# what a newer CMake deprecates shows here first, and the module workflow,
-# which needs CMake 3.28 (and clang++-16 with clang-scan-deps). Any
-# deprecation warning fails the run. CMake comes from npm (Node.js's own npm: Debian's npm
-# package conflicts with the Node.js of this image), into build/cmake4.
+# Configures, builds and tests with the newest CMake 4.x, so that what a
+# newer CMake deprecates shows here first: the programs workflow; the
+# module workflow, which needs CMake 3.28 (and clang++-16 with
+# clang-scan-deps) and runs the dev tests with that compiler; the dev build
+# with the tests that workflow leaves out; and a consumer that builds the
+# module from the dev build's install. Any deprecation warning fails the
+# run. CMake comes from npm (Node.js's own npm: Debian's npm package
+# conflicts with the Node.js of this image), into build/cmake4.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,9 +34,15 @@ git ls-files -z | tar --null -T - -c | tar -x -C "$copy"
 log=$prefix/workflows.log
 (
     cd "$copy"
-    for workflow in programs dev module; do
+    for workflow in programs module; do
         "$bin/cmake" --workflow --preset "$workflow"
     done
+    # The dev build, for its install below; of its tests, only those that
+    # the module workflow leaves out (its test preset says which) but for
+    # the lint, which skips this copy as it is no git checkout.
+    "$bin/cmake" --preset dev
+    "$bin/cmake" --build --preset dev
+    "$bin/ctest" --preset dev -R '^(package|mutate)\.'
     # The dev build's compiler (g++ 12, as for the .deb) makes no module,
     # yet its install gives the module to a consumer that can build it.
     from_dev=$PWD/build/module-from-dev

@@ -6,9 +6,10 @@
 #
 #   bash .ci/matrix.sh [--ci] [CELL...]    every cell unless some are named
 #
-# --ci leaves out the cells that other steps of .ci/run test already: gcc-12
-# is the dev workflow's compiler, and clang-16 the module workflow's, which
-# runs the same tests.
+# --ci leaves out the cells that other steps of .ci/run test already, with
+# the same warnings as errors: gcc-12 is the dev workflow's compiler,
+# clang-14 (Debian 12's clang++) the sanitize workflow's, and clang-16 the
+# module workflow's, each running at least the same tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -99,7 +100,7 @@ run_cell() {
 declare -A library version result seconds
 skipped=()
 if [[ ${1:-} == --ci ]]; then
-    skipped=(gcc-12 clang-16)
+    skipped=(gcc-12 clang-14 clang-16)
     shift
 fi
 selected=("$@")
