@@ -36,9 +36,6 @@ EQUIVALENT: dict[tuple[str, str, str, str], str] = {
         "one thread reads the stream, so no other could take characters between two reads",
     (CITIRE, "FluxBlocat::~FluxBlocat", "statement", "drop funlockfile(flux_);"):
         "the lock is recursive and only ever taken again by the same thread",
-    (CITIRE, "FluxBlocat::restituieSauEsec", "condition", "eroareVeche -> true"):
-        "glibc reads nothing while the EOF indicator is set, so an EOF with it clear is an error either way; "
-        "the Windows runtime reads on, and ReadsPastTheEndOfTheInputOnlyOnWindows catches it there",
     (MAXPOW, "max2nr", "operator", "> -> >="):
         "when x1 equals x2 either one is the same int",
     (MAXPOW, "citesteSauRaporteaza", "statement", "drop break; after case StareCitire::eroare"):
