@@ -6,10 +6,8 @@
 #
 #   bash .ci/matrix.sh [--ci] [CELL...]    every cell unless some are named
 #
-# --ci leaves out the cells that other steps of .ci/run test already, with
-# the same warnings as errors: gcc-12 is the dev workflow's compiler,
-# clang-14 (Debian 12's clang++) the sanitize workflow's, and clang-16 the
-# module workflow's, each running at least the same tests.
+# --ci leaves out the cells that other steps of .ci/run test already
+# (.ci/README.md says which step tests each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
