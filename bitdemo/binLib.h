@@ -13,7 +13,10 @@
 // It builds with exceptions and RTTI turned off (-fno-exceptions
 // -fno-rtti). decToNBin then has a linkage name of its own (an inline
 // namespace), so a program may link files built with exceptions and files
-// built without them: each file's calls behave as that file was built.
+// built without them: each file's own calls to decToNBin behave as that
+// file was built. An inline function of the user's that calls decToNBin,
+// compiled both ways, is still one function to the linker, which keeps one
+// of its copies: its calls may behave either way, as the link decides.
 
 #include <array>
 #include <climits>

@@ -13,7 +13,9 @@ as text, and must agree with it:
   release of CHANGELOG.md, newest first, with the same version and date;
 - README.md, HACKING.md and packaging/README.md: every file name of an
   archive or package (bitdemo-maxpow_VERSION_amd64.deb, ...), and the
-  major version that their find_package calls ask for.
+  major version that their find_package calls ask for;
+- the manual pages' .Dd: the day (UTC) of the last commit that changed the
+  page, where git can tell, and never before the newest release.
 """
 
 from __future__ import annotations
@@ -21,6 +23,7 @@ from __future__ import annotations
 import datetime
 import email.utils
 import re
+import subprocess
 import sys
 from pathlib import Path
 
@@ -30,6 +33,7 @@ PACKAGE_TRAILER = re.compile(r" -- @BITMAX_PACKAGE_MAINTAINER@  (.*)")
 FILE_NAME = re.compile(r"(?:lib)?bitdemo-maxpow(?:-dev)?[-_](\d+(?:\.\d+)+)")
 FIND_PACKAGE = re.compile(r"find_package\(bitdemo-maxpow (\d+)(?:\.\d+)*")
 DOCUMENTS = ("README.md", "HACKING.md", "packaging/README.md")
+PAGE_DATE = re.compile(r"^\.Dd (\w+ \d{1,2}, \d{4})$", re.MULTILINE)
 
 
 def changelog_releases(problems: list[str]) -> list[tuple[str, str]]:
@@ -75,6 +79,35 @@ def package_releases(problems: list[str]) -> list[tuple[str, str]]:
     return releases
 
 
+def last_change(page: Path) -> datetime.date | None:
+    """The UTC day of the last commit that changed page, or None outside a
+    git checkout or before the page's first commit. The author's time, as
+    a rebase keeps it."""
+    try:
+        found = subprocess.run(["git", "log", "-1", "--format=%at", "--", str(page)],
+                               capture_output=True, text=True, check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    if not found:
+        return None
+    return datetime.datetime.fromtimestamp(int(found), datetime.timezone.utc).date()
+
+
+def page_dates(problems: list[str], newest_release: str | None) -> None:
+    for page in sorted(Path("man").glob("*.1")):
+        written = PAGE_DATE.search(page.read_text(encoding="utf-8"))
+        if not written:
+            problems.append(f"{page}: no '.Dd Month D, YYYY' line")
+            continue
+        date = datetime.datetime.strptime(written[1], "%B %d, %Y").date()
+        changed = last_change(page)
+        if changed and date != changed:
+            problems.append(f"{page}: .Dd {written[1]}, but the page last changed on {changed}"
+                            f" (.Dd {changed:%B} {changed.day}, {changed.year})")
+        if newest_release and date.isoformat() < newest_release:
+            problems.append(f"{page}: .Dd {written[1]} is before the newest release, {newest_release}")
+
+
 def main() -> int:
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -91,6 +124,8 @@ def main() -> int:
     if packages != releases:
         problems.append("packaging/changelog.in: its entries (version, date) are "
                         f"{packages}, CHANGELOG.md's releases {releases}")
+
+    page_dates(problems, releases[0][1] if releases else None)
 
     names = 0
     for document in DOCUMENTS:
@@ -110,7 +145,7 @@ def main() -> int:
         print(problem)
     if problems:
         return 1
-    print(f"{version}: CHANGELOG.md, packaging/changelog.in and the file names of the README agree")
+    print(f"{version}: CHANGELOG.md, packaging/changelog.in, the file names of the README and the pages' dates agree")
     return 0
 
 

@@ -37,7 +37,11 @@ class ToFile:
 
 @dataclass(frozen=True)
 class ClosedPipe:
-    """A pipe whose reader has gone before the program starts."""
+    """A pipe whose reader has gone before the program starts; with
+    sigpipe_ignored, the program starts with SIGPIPE ignored, as a parent
+    that ignores it leaves it, and a write there fails with EPIPE."""
+
+    sigpipe_ignored: bool = False
 
 
 @dataclass(frozen=True)
@@ -153,6 +157,12 @@ def bitdemo_posix() -> Iterator[Case]:
         "ended by SIGPIPE, as Unix tools are, on a closed pipe",
         stdout_to=ClosedPipe(),
         status=-signal.SIGPIPE,
+    )
+    yield Case(
+        "reports a closed pipe when SIGPIPE is ignored",
+        stdout_to=ClosedPipe(sigpipe_ignored=True),
+        stderr="bitdemo: iesirea nu a putut fi scrisa\n",
+        status=1,
     )
     yield Case(
         "ended by SIGXFSZ, as Unix tools are, beyond the file-size limit",
@@ -310,6 +320,13 @@ def maxpow_posix() -> Iterator[Case]:
         stdin="3 4\n",
         stdout_to=ClosedPipe(),
         status=-signal.SIGPIPE,
+    )
+    yield Case(
+        "reports a closed pipe when SIGPIPE is ignored",
+        stdin="3 4\n",
+        stdout_to=ClosedPipe(sigpipe_ignored=True),
+        stderr="maxpow: iesirea nu a putut fi scrisa\n",
+        status=3,
     )
     yield Case(
         "ended by SIGXFSZ, as Unix tools are, beyond the file-size limit",

@@ -68,6 +68,8 @@ def run_closed(command: list[str], case: Case) -> Outcome:
     def prepare_child() -> None:
         if case.stdin_closed:
             os.close(0)
+        if isinstance(where, ClosedPipe) and where.sigpipe_ignored:
+            signal.signal(signal.SIGPIPE, signal.SIG_IGN)
         if isinstance(where, SizeLimit):
             if not where.kills:
                 # Writes past the limit fail with EFBIG instead of killing.
