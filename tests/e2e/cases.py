@@ -3,11 +3,13 @@
 must come out, byte for byte, with "\\n" line ends (the harness turns them
 into "\\r\\n" for Windows).
 
-A table is a function marked @table("NAME") that yields cases; the test
-e2e.NAME, registered with bitmax_e2e_test(NAME TARGET), runs it. Here are
-what a case is and the tables of bitdemo and maxpow; a family that builds
-programs of its own keeps their tables in its own cases.py
-(tests/exceptions/cases.py)."""
+A table is a function marked @table("NAME", target="TARGET") that yields
+cases, and system="posix" or "windows" where it holds for one system alone;
+the test e2e.NAME runs it against the CMake target TARGET of the family
+that builds it, whose CMakeLists.txt reads every @table line of its
+cases.py (bitmax_e2e_tables). Here are what a case is and the tables of
+bitdemo and maxpow; a family that builds programs of its own keeps their
+tables in its own cases.py (tests/exceptions/cases.py)."""
 
 from __future__ import annotations
 
@@ -92,8 +94,13 @@ Table = Callable[[], Iterator[Case]]
 TABLES: dict[str, Table] = {}
 
 
-def table(name: str) -> Callable[[Table], Table]:
-    """Marks a function that yields cases as the table named name."""
+def table(name: str, *, target: str, system: str | None = None) -> Callable[[Table], Table]:
+    """Marks a function that yields cases as the table named name, run
+    against the CMake target target, on system alone where one is named.
+    CMake reads these arguments from the line itself: keep them literal, on
+    that one line."""
+    if system not in (None, "posix", "windows"):
+        raise ValueError(f"table {name}: no system {system}")
 
     def register(function: Table) -> Table:
         if name in TABLES:
@@ -114,7 +121,7 @@ def all_tables() -> dict[str, Table]:
 # --- bitdemo ------------------------------------------------------------------
 
 
-@table("bitdemo")
+@table("bitdemo", target="bitdemo")
 def bitdemo() -> Iterator[Case]:
     yield Case("writes 58 and 580", BITDEMO_OUTPUT)
     yield Case(
@@ -125,7 +132,7 @@ def bitdemo() -> Iterator[Case]:
     )
 
 
-@table("bitdemo-out-of-memory")
+@table("bitdemo-out-of-memory", target="bitdemo_fara_memorie")
 def bitdemo_out_of_memory() -> Iterator[Case]:
     # Built with an allocator that always fails: the first line needs no
     # heap, the second does.
@@ -137,7 +144,7 @@ def bitdemo_out_of_memory() -> Iterator[Case]:
     )
 
 
-@table("bitdemo-posix")
+@table("bitdemo-posix", target="bitdemo", system="posix")
 def bitdemo_posix() -> Iterator[Case]:
     yield Case(
         "reports output that cannot be written",
@@ -171,7 +178,7 @@ def bitdemo_posix() -> Iterator[Case]:
     )
 
 
-@table("bitdemo-windows")
+@table("bitdemo-windows", target="bitdemo", system="windows")
 def bitdemo_windows() -> Iterator[Case]:
     yield Case(
         "reports a closed pipe as output that cannot be written",
@@ -191,7 +198,7 @@ def power_by_loop(x: int, y: int) -> int:
     return result
 
 
-@table("maxpow-dialogue")
+@table("maxpow-dialogue", target="maxpow")
 def maxpow_dialogue() -> Iterator[Case]:
     table = [
         (3, 4, 81),
@@ -221,7 +228,7 @@ def maxpow_dialogue() -> Iterator[Case]:
     yield Case("ignores arguments", maxpow_answer(3, 4, 81), stdin="3 4\n", args=("5", "6", "--help"))
 
 
-@table("maxpow-power")
+@table("maxpow-power", target="maxpow")
 def maxpow_power() -> Iterator[Case]:
     bases = (0, 1, -1, 2, -2, 3, 10, INT_MIN, INT_MAX)
     for x in bases:
@@ -241,7 +248,7 @@ def bad_input(name: str, stdin: str, message: str) -> Case:
     return Case(name, PROMPT, stdin=stdin, stderr=f"maxpow: {message}\n", status=2)
 
 
-@table("maxpow-bad-input")
+@table("maxpow-bad-input", target="maxpow")
 def maxpow_bad_input() -> Iterator[Case]:
     yield bad_input("no input at all", "", "intrarea s-a terminat inainte de primul numar")
     yield bad_input("input ends after one number", "3\n", "intrarea s-a terminat inainte de al doilea numar")
@@ -259,7 +266,7 @@ def maxpow_bad_input() -> Iterator[Case]:
     )
 
 
-@table("maxpow-interactive")
+@table("maxpow-interactive", target="maxpow")
 def maxpow_interactive() -> Iterator[Case]:
     # The prompt must be on the screen before the user types anything.
     typed = {"shown_before_input": PROMPT}
@@ -282,7 +289,7 @@ def maxpow_interactive() -> Iterator[Case]:
     )
 
 
-@table("maxpow-posix")
+@table("maxpow-posix", target="maxpow", system="posix")
 def maxpow_posix() -> Iterator[Case]:
     yield Case(
         "reports output that cannot be written",
@@ -339,7 +346,7 @@ def maxpow_posix() -> Iterator[Case]:
     yield bad_input("a Ctrl-Z byte is no digit", "3\x1a4\n", "al doilea numar nu este un numar intreg zecimal")
 
 
-@table("maxpow-windows")
+@table("maxpow-windows", target="maxpow", system="windows")
 def maxpow_windows() -> Iterator[Case]:
     yield Case(
         "reports a closed pipe as output that cannot be written",

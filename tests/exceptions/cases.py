@@ -14,7 +14,7 @@ from tests.support.programs import INT_MIN
 NEGATIVE_WIDTHS = ("-1", "-33", str(INT_MIN))
 
 
-@table("binLib-exceptions")
+@table("binLib-exceptions", target="negative_width_exceptions")
 def bin_lib_exceptions() -> Iterator[Case]:
     yield Case("a width of 8", "01000100\n", args=("580", "8"))
     for width in NEGATIVE_WIDTHS:
@@ -26,7 +26,7 @@ def bin_lib_exceptions() -> Iterator[Case]:
         )
 
 
-@table("binLib-no-exceptions")
+@table("binLib-no-exceptions", target="negative_width_no_exceptions")
 def bin_lib_no_exceptions() -> Iterator[Case]:
     yield Case("a width of 8", "01000100\n", args=("580", "8"))
     for width in NEGATIVE_WIDTHS:
