@@ -36,8 +36,8 @@ cells=(
 unpack_libcxx() {
     local version=$1
     local dir=$root/libc++-$version
-    local packages=("libc++-$version-dev" "libc++1-$version" "libc++abi-$version-dev"
-        "libc++abi1-$version" "libunwind-$version" "libunwind-$version-dev")
+    local packages
+    mapfile -t packages < <(packages_of when-needed/libc++ | sed "s/VERSION/$version/")
     if [[ ! -f $dir/unpacked ]]; then
         rm -rf "$dir"
         mkdir -p "$dir/debs"
@@ -71,8 +71,8 @@ standard_library() {
 }
 
 # Configures, builds and tests one cell; its output goes to its log. The
-# archive test checks the install rules and CPack, and lint and the fault
-# generator the tree, not the compiler: they run in the dev step already.
+# tests labelled compiler-independent check the tree and the install
+# rules, not the compiler: they run in the dev step already.
 run_cell() {
     local name=$1 compiler=$2 c_compiler=$3 libcxx=$4
     local dir=$root/$name
@@ -92,7 +92,7 @@ run_cell() {
     mkdir -p "$dir"
     cmake --preset dev -B "$dir" --fresh "${options[@]}" &&
         cmake --build "$dir" &&
-        ctest --test-dir "$dir" --output-on-failure --no-tests=error -j2 -E '^(package|lint|mutate)\.'
+        ctest --test-dir "$dir" --output-on-failure --no-tests=error -j2 -LE compiler-independent
 }
 
 declare -A library version result seconds

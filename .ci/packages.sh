@@ -26,16 +26,23 @@ need_packages() {
     fi
 }
 
-# Installs the packages that .ci/packages/STEP lists, one a line, with
+# Prints the packages that .ci/packages/LIST names, one a line, with
 # comments after #.
-need_packages_of() {
-    local list packages
+packages_of() {
+    local list
     list=$(dirname "${BASH_SOURCE[0]}")/packages/$1
     [[ -f $list ]] || {
         echo "no package list $list" >&2
         return 1
     }
-    mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list")
+    sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list"
+}
+
+# Installs the packages that .ci/packages/LIST names.
+need_packages_of() {
+    local packages
+    mapfile -t packages < <(packages_of "$1")
+    ((${#packages[@]})) || return 1
     need_packages "${packages[@]}"
 }
 
