@@ -2,7 +2,7 @@
 # bitmax_lint_test, for the lint.* tests here and for the clang-tidy test of
 # each folder that checks its own files (bench/, fuzz/, tests/exhaustive/),
 # in builds that may have no tests/: the top CMakeLists.txt includes it.
-option(BITMAX_LINT "Test the tree's files: licence lines, formatting, scripts, clang-tidy" OFF)
+option(BITMAX_LINT "Test the tree's files with each check of tests/lint/lint.sh" OFF)
 
 # bitmax_lint_test(CHECK [FILES REGEX]): lint.CHECK runs tests/lint/lint.sh
 # CHECK. FILES, for clang-tidy, picks this build's files to check from its
