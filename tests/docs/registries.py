@@ -1,0 +1,89 @@
+# SPDX-License-Identifier: MIT
+"""Fails when a table of a document no longer matches the registry it
+describes, so that a reader's table cannot drift from what it lists:
+
+- tests/README.md, "The families": a row for each folder of tests/ that
+  has a CMakeLists.txt, and none for another;
+- tests/README.md, "Labels": a row for each ctest label that a CMake file
+  of the tree sets, and none for another;
+- .ci/README.md, "The steps": a row for each step that .ci/run begins, in
+  its order.
+
+    python3 -m tests.docs.registries
+
+run from the top of the source tree.
+"""
+
+from __future__ import annotations
+
+import re
+import sys
+from pathlib import Path
+
+LABELS = re.compile(r'\bLABELS\s+(?:"([^"]*)"|([\w-]+))')
+STEP = re.compile(r'^begin ([\w-]+) "', re.MULTILINE)
+CMAKE_FILES = ("CMakeLists.txt", "*.cmake")
+CMAKE_FOLDERS = ("tests", "tools", "bench", "fuzz", "cmake")
+
+
+def table(document: str, heading: str) -> list[list[str]]:
+    """The rows of the first table under heading, without the header and
+    its rule, as lists of cells."""
+    text = Path(document).read_text(encoding="utf-8")
+    start = text.index(f"\n{heading}\n")
+    rows = []
+    for line in text[start:].splitlines()[1:]:
+        if line.startswith("|"):
+            rows.append([cell.strip() for cell in line.strip("|").split("|")])
+        elif rows:
+            break
+    if len(rows) < 3:
+        raise SystemExit(f"{document}: no table under '{heading}'")
+    return rows[2:]
+
+
+def code(cell: str) -> list[str]:
+    """The `code` spans of a cell."""
+    return re.findall(r"`([^`]+)`", cell)
+
+
+def compare(what: str, documented: list[str], registered: list[str], problems: list[str]) -> None:
+    for name in sorted(set(registered) - set(documented)):
+        problems.append(f"{what}: {name} has no row")
+    for name in sorted(set(documented) - set(registered)):
+        problems.append(f"{what}: the row {name} names nothing that exists")
+
+
+def main() -> int:
+    problems: list[str] = []
+
+    families = [folder.rstrip("/") for row in table("tests/README.md", "## The families")
+                for folder in code(row[1]) if not folder.startswith("..")]
+    folders = [path.parent.name for path in Path("tests").glob("*/CMakeLists.txt")]
+    compare("tests/README.md, The families", families, folders, problems)
+
+    documented = [label for row in table("tests/README.md", "## Labels") for label in code(row[0])]
+    labels = set()
+    for folder in (Path("."),) + tuple(Path(name) for name in CMAKE_FOLDERS):
+        for pattern in CMAKE_FILES:
+            for path in folder.glob(pattern if folder == Path(".") else f"**/{pattern}"):
+                for quoted, bare in LABELS.findall(path.read_text(encoding="utf-8")):
+                    labels |= set(filter(None, (quoted or bare).split(";")))
+    compare("tests/README.md, Labels", documented, sorted(labels), problems)
+
+    steps = [code(row[0])[0] if code(row[0]) else row[0] for row in table(".ci/README.md", "## The steps")]
+    begun = STEP.findall(Path(".ci/run").read_text(encoding="utf-8"))
+    compare(".ci/README.md, The steps", steps, begun, problems)
+    if not problems and steps != begun:
+        problems.append(f".ci/README.md, The steps: rows in the order {steps}, .ci/run's is {begun}")
+
+    for problem in problems:
+        print(problem)
+    if problems:
+        return 1
+    print("The tables of families, labels and CI steps match what they list")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
