@@ -85,7 +85,19 @@ public:
     [[nodiscard]] int urmator() noexcept
     {
 #if defined(_WIN32)
+        // With msvcrt, MinGW-w64's _getc_nolock is a macro that steps the
+        // stream's own buffer pointer: the C library's arithmetic, kept for
+        // its speed, not ours to check. Clang before 16 knows no such
+        // warning.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunknown-warning-option"
+#pragma clang diagnostic ignored "-Wunsafe-buffer-usage"
+#endif
         return _getc_nolock(flux_);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #else
         return getc_unlocked(flux_);
 #endif
