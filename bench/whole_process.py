@@ -4,7 +4,9 @@ valgrind's callgrind (the same count on every run), beside a minimal C
 program that writes the same lines with puts: dynamically linked as the
 platform does by default, and statically linked as the floor.
 
-    python3 -m bench.whole_process [BUILD_DIR]     (default: build/release)
+    python3 -m bench.whole_process [BUILD_DIR] [--markdown]    (default: build/release)
+
+With --markdown the figures come as the rows of bench/README.md's table.
 
 Every program is counted in the same minimal environment, which the C
 library's start-up scans (bench/callgrind.py); the counts still depend a
@@ -13,6 +15,7 @@ little on the machine: compare figures from one run only.
 
 from __future__ import annotations
 
+import argparse
 import shutil
 import subprocess
 import sys
@@ -56,7 +59,11 @@ def peak_kib(program: Path, stdin: bytes | Path) -> int:
 
 
 def main() -> int:
-    build = Path(sys.argv[1] if len(sys.argv) > 1 else "build/release")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", nargs="?", default="build/release", type=Path)
+    parser.add_argument("--markdown", action="store_true", help="rows of bench/README.md's table")
+    options = parser.parse_args()
+    build = options.build
     for tool in ("valgrind", "cc", "/usr/bin/time"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is needed (Debian packages valgrind, gcc, time)")
@@ -79,19 +86,28 @@ def main() -> int:
                 )
             ]
         rows = [("bitdemo", ""), ("maxpow", "3 4"), ("maxpow", "3 2147483647")]
-        print(f"{'program':<8} {'input':<13} {'instructions':>12} {'C dynamic':>10} {'ratio':>6}"
-              f" {'C static':>9} {'ratio':>6} {'peak KiB':>9} {'C dyn. KiB':>10} {'C st. KiB':>9}")
+        if not options.markdown:
+            print(f"{'program':<8} {'input':<13} {'instructions':>12} {'C dynamic':>10} {'ratio':>6}"
+                  f" {'C static':>9} {'ratio':>6} {'peak KiB':>9} {'C dyn. KiB':>10} {'C st. KiB':>9}")
         counts = {}
         for name, text in rows:
             program, stdin = build / name, f"{text}\n".encode() if text else b""
             ours = instructions([str(program)], stdin)
             (dynamic, dynamic_kib), (static, static_kib) = references[name]
             counts[(name, text)] = ours
+            peak = peak_kib(program, stdin)
+            if options.markdown:
+                cells = [f"`{name}`", f"`{text}`" if text else "", f"{ours:,}", f"{dynamic:,}",
+                         f"{ours / dynamic:.2f}", f"{static:,}", f"{ours / static:.2f}", f"{peak:,} KiB",
+                         f"{dynamic_kib:,} / {static_kib:,} KiB"]
+                print(" ".join(["|"] + [f"{cell} |" if cell else "|" for cell in cells]))
+                continue
             print(f"{name:<8} {text or '-':<13} {ours:>12,} {dynamic:>10,} {ours / dynamic:>6.2f}"
                   f" {static:>9,} {ours / static:>6.2f}"
-                  f" {peak_kib(program, stdin):>9,} {dynamic_kib:>10,} {static_kib:>9,}")
-        ratio = counts[("maxpow", "3 2147483647")] / counts[("maxpow", "3 4")]
-        print(f"\nmaxpow on the input '3 2147483647' costs {ratio:.4f} times the input '3 4'")
+                  f" {peak:>9,} {dynamic_kib:>10,} {static_kib:>9,}")
+        if not options.markdown:
+            ratio = counts[("maxpow", "3 2147483647")] / counts[("maxpow", "3 4")]
+            print(f"\nmaxpow on the input '3 2147483647' costs {ratio:.4f} times the input '3 4'")
     return 0
 
 
