@@ -7,7 +7,9 @@ describes, so that a reader's table cannot drift from what it lists:
 - tests/README.md, "Labels": a row for each ctest label that a CMake file
   of the tree sets, and none for another;
 - .ci/README.md, "The steps": a row for each step that .ci/run begins, in
-  its order.
+  its order;
+- README.md, "Supported platforms": the compilers and standard libraries
+  that .ci/matrix.sh has cells for, and no others.
 
     python3 -m tests.docs.registries
 
@@ -22,6 +24,7 @@ from pathlib import Path
 
 LABELS = re.compile(r'\bLABELS\s+(?:"([^"]*)"|([\w-]+))')
 STEP = re.compile(r'^begin ([\w-]+) "', re.MULTILINE)
+CELL = re.compile(r'^    "[\w.+-]+ (g\+\+|clang\+\+)-(\d+) \S+ (-|\d+)"$', re.MULTILINE)
 CMAKE_FILES = ("CMakeLists.txt", "*.cmake")
 CMAKE_FOLDERS = ("tests", "tools", "bench", "fuzz", "cmake")
 
@@ -45,6 +48,31 @@ def table(document: str, heading: str) -> list[list[str]]:
 def code(cell: str) -> list[str]:
     """The `code` spans of a cell."""
     return re.findall(r"`([^`]+)`", cell)
+
+
+def versions(numbers: list[int]) -> str:
+    """11 and 12; 14, 15 and 16; a run of four or more, 13 to 16: as the
+    README writes them."""
+    if len(numbers) > 3 and numbers == list(range(numbers[0], numbers[-1] + 1)):
+        return f"{numbers[0]} to {numbers[-1]}"
+    words = [str(number) for number in numbers]
+    return words[0] if len(words) == 1 else ", ".join(words[:-1]) + " and " + words[-1]
+
+
+def matrix_sentence() -> str:
+    """What the cells of .ci/matrix.sh test, in the README's words."""
+    cells = CELL.findall(Path(".ci/matrix.sh").read_text(encoding="utf-8"))
+    if not cells:
+        raise SystemExit(".ci/matrix.sh: no cells found")
+
+    def of(compiler: str, libcxx: bool) -> list[int]:
+        return sorted(int(version) for name, version, library in cells
+                      if name == compiler and (library != "-") == libcxx)
+
+    parts = [f"GCC {versions(of('g++', False))} with libstdc++",
+             f"Clang {versions(of('clang++', False))} with libstdc++, and Clang "
+             f"{versions(of('clang++', True))} each with its own libc++"]
+    return "; ".join(parts)
 
 
 def compare(what: str, documented: list[str], registered: list[str], problems: list[str]) -> None:
@@ -77,11 +105,17 @@ def main() -> int:
     if not problems and steps != begun:
         problems.append(f".ci/README.md, The steps: rows in the order {steps}, .ci/run's is {begun}")
 
+    compilers = next(row[1] for row in table("README.md", "## Supported platforms")
+                     if row[0] == "compilers and standard libraries")
+    if not compilers.startswith(matrix_sentence() + ";"):
+        problems.append(f"README.md, Supported platforms: the compilers should begin '{matrix_sentence()};'"
+                        f" as .ci/matrix.sh's cells say, not '{compilers}'")
+
     for problem in problems:
         print(problem)
     if problems:
         return 1
-    print("The tables of families, labels and CI steps match what they list")
+    print("The tables of families, labels, CI steps and compilers match what they list")
     return 0
 
 
