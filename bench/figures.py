@@ -21,6 +21,8 @@ import re
 import sys
 from pathlib import Path
 
+from tests.support.markdown import table
+
 README = Path("bench/README.md")
 TOLERANCE = 1.10  # the instruction guard's (bench/instructions.py)
 WHOLE_PROCESS_KEYS = {
@@ -29,19 +31,6 @@ WHOLE_PROCESS_KEYS = {
     ("maxpow", "3 2147483647"): "maxpow '3 2147483647', whole process",
 }
 INCLUDE_COST_COMPILERS = {"g++ 12.2": "g++-12", "clang++ 14": "clang++"}
-
-
-def table(text: str, heading: str) -> list[list[str]]:
-    """The rows of the first table under heading, header included."""
-    rows = []
-    for line in text[text.index(f"\n{heading}\n"):].splitlines()[1:]:
-        if line.startswith("|"):
-            rows.append([cell.strip() for cell in line.strip("|").split("|")])
-        elif rows:
-            break
-    if len(rows) < 3:
-        raise SystemExit(f"{README}: no table under '{heading}'")
-    return [rows[0]] + rows[2:]
 
 
 def number(cell: str) -> float:
@@ -58,9 +47,9 @@ def near(ratio: str, numerator: float, denominator: float) -> bool:
     return abs(float(ratio) - numerator / denominator) <= 0.5 * 10**-digits + 1e-12
 
 
-def whole_process(text: str, problems: list[str]) -> None:
+def whole_process(problems: list[str]) -> None:
     baseline = json.loads(Path("bench/baseline.json").read_text())["figures"]
-    rows = table(text, "### Whole process")[1:]
+    rows = table(README, "### Whole process")[1:]
     seen = set()
     for program, given, ours, dynamic, to_dynamic, static, to_static, *_ in rows:
         row = (program.strip("`"), given.strip("`"))
@@ -79,9 +68,9 @@ def whole_process(text: str, problems: list[str]) -> None:
         problems.append(f"whole process: no row for {row}")
 
 
-def include_cost(text: str, problems: list[str]) -> None:
+def include_cost(problems: list[str]) -> None:
     figures = json.loads(Path("bench/include_cost.json").read_text())["figures"]
-    header, *rows = table(text, "### Include cost")
+    header, *rows = table(README, "### Include cost")
     for header_cell, column in ((header[2], 2), (header[4], 4)):
         compiler = INCLUDE_COST_COMPILERS[header_cell.partition(",")[0]]
         standard = header_cell.partition(", ")[2]
@@ -100,10 +89,9 @@ def include_cost(text: str, problems: list[str]) -> None:
 
 
 def main() -> int:
-    text = README.read_text(encoding="utf-8")
     problems: list[str] = []
-    whole_process(text, problems)
-    include_cost(text, problems)
+    whole_process(problems)
+    include_cost(problems)
     for problem in problems:
         print(f"{README}: {problem}")
     if problems:

@@ -22,27 +22,13 @@ import re
 import sys
 from pathlib import Path
 
+from tests.support.markdown import table
+
 LABELS = re.compile(r'\bLABELS\s+(?:"([^"]*)"|([\w-]+))')
 STEP = re.compile(r'^begin ([\w-]+) "', re.MULTILINE)
 CELL = re.compile(r'^    "[\w.+-]+ (g\+\+|clang\+\+)-(\d+) \S+ (-|\d+)"$', re.MULTILINE)
 CMAKE_FILES = ("CMakeLists.txt", "*.cmake")
 CMAKE_FOLDERS = ("tests", "tools", "bench", "fuzz", "cmake")
-
-
-def table(document: str, heading: str) -> list[list[str]]:
-    """The rows of the first table under heading, without the header and
-    its rule, as lists of cells."""
-    text = Path(document).read_text(encoding="utf-8")
-    start = text.index(f"\n{heading}\n")
-    rows = []
-    for line in text[start:].splitlines()[1:]:
-        if line.startswith("|"):
-            rows.append([cell.strip() for cell in line.strip("|").split("|")])
-        elif rows:
-            break
-    if len(rows) < 3:
-        raise SystemExit(f"{document}: no table under '{heading}'")
-    return rows[2:]
 
 
 def code(cell: str) -> list[str]:
@@ -85,12 +71,12 @@ def compare(what: str, documented: list[str], registered: list[str], problems: l
 def main() -> int:
     problems: list[str] = []
 
-    families = [folder.rstrip("/") for row in table("tests/README.md", "## The families")
+    families = [folder.rstrip("/") for row in table("tests/README.md", "## The families")[1:]
                 for folder in code(row[1]) if not folder.startswith("..")]
     folders = [path.parent.name for path in Path("tests").glob("*/CMakeLists.txt")]
     compare("tests/README.md, The families", families, folders, problems)
 
-    documented = [label for row in table("tests/README.md", "## Labels") for label in code(row[0])]
+    documented = [label for row in table("tests/README.md", "## Labels")[1:] for label in code(row[0])]
     labels = set()
     for folder in (Path("."),) + tuple(Path(name) for name in CMAKE_FOLDERS):
         for pattern in CMAKE_FILES:
@@ -99,13 +85,13 @@ def main() -> int:
                     labels |= set(filter(None, (quoted or bare).split(";")))
     compare("tests/README.md, Labels", documented, sorted(labels), problems)
 
-    steps = [code(row[0])[0] if code(row[0]) else row[0] for row in table(".ci/README.md", "## The steps")]
+    steps = [code(row[0])[0] if code(row[0]) else row[0] for row in table(".ci/README.md", "## The steps")[1:]]
     begun = STEP.findall(Path(".ci/run").read_text(encoding="utf-8"))
     compare(".ci/README.md, The steps", steps, begun, problems)
     if not problems and steps != begun:
         problems.append(f".ci/README.md, The steps: rows in the order {steps}, .ci/run's is {begun}")
 
-    compilers = next(row[1] for row in table("README.md", "## Supported platforms")
+    compilers = next(row[1] for row in table("README.md", "## Supported platforms")[1:]
                      if row[0] == "compilers and standard libraries")
     if not compilers.startswith(matrix_sentence() + ";"):
         problems.append(f"README.md, Supported platforms: the compilers should begin '{matrix_sentence()};'"
