@@ -82,19 +82,19 @@ else()
     set(libc_line "")
 endif()
 # A cross-built .deb's Depends come from the target's libraries installed
-# here (dpkg-shlibdeps reads their symbols files).
+# here (dpkg-shlibdeps reads their symbols files): every package of that
+# architecture, with its version.
 set(shlibs_line "")
 if(BITMAX_LINUX_PACKAGES AND BITMAX_DEBIAN_ARCH AND BITMAX_DPKG_QUERY)
-    foreach(package IN ITEMS libc6 libstdc++6)
-        execute_process(
-            COMMAND "${BITMAX_DPKG_QUERY}" -W "-f=\${Version}" ${package}:${BITMAX_DEBIAN_ARCH}
-            OUTPUT_VARIABLE version
-            ERROR_QUIET
-        )
-        list(APPEND shlibs_line "${package}:${BITMAX_DEBIAN_ARCH} ${version}")
-    endforeach()
-    list(JOIN shlibs_line ", " shlibs_line)
-    set(shlibs_line "Depends read from: ${shlibs_line}\n")
+    execute_process(
+        COMMAND "${BITMAX_DPKG_QUERY}" -W "-f=\${Package}:\${Architecture} \${Version}\n"
+        OUTPUT_VARIABLE installed
+        ERROR_QUIET
+    )
+    string(REGEX MATCHALL "[^\n]+:${BITMAX_DEBIAN_ARCH} [^\n]+" installed "${installed}")
+    list(SORT installed)
+    list(JOIN installed ", " installed)
+    set(shlibs_line "Depends read from: ${installed}\n")
 endif()
 # On Windows the toolchain file's flags harden the programs, not the option.
 set(options "BITMAX_STATIC=${BITMAX_STATIC}")
