@@ -17,7 +17,7 @@ need_packages() {
         step "installing ${missing[*]}"
         local sudo=()
         ((EUID == 0)) || sudo=(sudo)
-        # A package of another architecture (libc6:armhf) needs dpkg to
+        # A package of another architecture (NAME:armhf) needs dpkg to
         # know that architecture, and apt its lists.
         local arch
         for package in "${missing[@]}"; do

@@ -72,7 +72,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     find_file(bitmax_stdio_h stdio.h PATHS /usr/include NO_DEFAULT_PATH)
     bitmax_tool_line("C library" "ldd;--version" "${bitmax_stdio_h}" libc_line)
 elseif(BITMAX_DEBIAN_ARCH)
-    # The cross compiler's own C library (libc6-dev-ARCH-cross).
+    # The cross compiler's own C library, as dpkg names its package.
     find_file(bitmax_stdio_h stdio.h PATHS "${CMAKE_FIND_ROOT_PATH}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     bitmax_tool_line("C library" "" "${bitmax_stdio_h}" libc_line "glibc")
 elseif(WIN32)
