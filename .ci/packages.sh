@@ -17,6 +17,17 @@ need_packages() {
         step "installing ${missing[*]}"
         local sudo=()
         ((EUID == 0)) || sudo=(sudo)
+        # A package of another architecture (NAME:armhf) needs dpkg to
+        # know that architecture, and apt its lists.
+        local arch
+        for package in "${missing[@]}"; do
+            [[ $package == *:* ]] || continue
+            arch=${package##*:}
+            if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+                "${sudo[@]}" dpkg --add-architecture "$arch"
+                apt_updated=false
+            fi
+        done
         if ! $apt_updated; then
             "${sudo[@]}" apt-get update -q
             apt_updated=true

@@ -1,8 +1,37 @@
 # SPDX-License-Identifier: MIT
-# Cross-builds for another Linux machine with Debian's cross compilers
-# (package g++-TRIPLE) and runs the tests under qemu-user. Included by a
-# toolchain file that sets `triple` and CMAKE_SYSTEM_PROCESSOR first.
+# Cross-builds for another Debian architecture, BITMAX_DEBIAN_ARCH (set by
+# the preset), with Debian's cross compilers (package g++-TRIPLE), and runs
+# the tests under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
+
+# Debian's name; the GNU triple; CMAKE_SYSTEM_PROCESSOR, which names the
+# archive (armel and armhf told apart); qemu-user's name.
+set(bitmax_debian_architectures
+    "arm64 aarch64-linux-gnu aarch64 aarch64"
+    "armel arm-linux-gnueabi armel arm"
+    "armhf arm-linux-gnueabihf armhf arm"
+    "i386 i686-linux-gnu i686 i386"
+    "mips64el mips64el-linux-gnuabi64 mips64el mips64el"
+    "mipsel mipsel-linux-gnu mipsel mipsel"
+    "ppc64el powerpc64le-linux-gnu ppc64le ppc64le"
+    "riscv64 riscv64-linux-gnu riscv64 riscv64"
+    "s390x s390x-linux-gnu s390x s390x"
+)
+# The projects of try_compile read this file again, and need the choice too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BITMAX_DEBIAN_ARCH)
+set(triple "")
+foreach(row IN LISTS bitmax_debian_architectures)
+    string(REPLACE " " ";" row "${row}")
+    list(GET row 0 arch)
+    if(arch STREQUAL BITMAX_DEBIAN_ARCH)
+        list(GET row 1 triple)
+        list(GET row 2 CMAKE_SYSTEM_PROCESSOR)
+        list(GET row 3 qemu_name)
+    endif()
+endforeach()
+if(NOT triple)
+    message(FATAL_ERROR "BITMAX_DEBIAN_ARCH is '${BITMAX_DEBIAN_ARCH}', not a Debian architecture this file knows")
+endif()
 
 set(CMAKE_C_COMPILER ${triple}-gcc)
 set(CMAKE_CXX_COMPILER ${triple}-g++)

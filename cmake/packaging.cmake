@@ -14,6 +14,13 @@ set(BITMAX_PACKAGE_MAINTAINER
 )
 
 set(deb_programs_name bitdemo-maxpow)
+# The Debian architecture of the packages: the cross toolchain's, or this
+# machine's.
+if(BITMAX_DEBIAN_ARCH)
+    set(deb_arch ${BITMAX_DEBIAN_ARCH})
+elseif(BITMAX_LINUX_PACKAGES)
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
 set(deb_dev_name libbitdemo-maxpow-dev)
 
 if(BITMAX_LINUX_PACKAGES)
@@ -65,7 +72,9 @@ set(CPACK_BITMAX_DEB_COMPONENTS programs debian-programs)
 set(CPACK_BITMAX_ONE_PACKAGE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};programs;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};licence;/"
 )
-if(dev IN_LIST installed_components)
+# The -dev package is Architecture all: made once, by the native build,
+# as Debian builds such a package on one machine for every architecture.
+if(dev IN_LIST installed_components AND NOT CMAKE_CROSSCOMPILING)
     list(APPEND CPACK_BITMAX_DEB_COMPONENTS dev debian-dev)
 endif()
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-components.cmake")
@@ -76,6 +85,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BITMAX_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(deb_arch)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
+endif()
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${deb_programs_name})
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION

@@ -71,11 +71,30 @@ bitmax_tool_line("CMake" "${CMAKE_COMMAND};--version" "${CMAKE_COMMAND}" cmake_l
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     find_file(bitmax_stdio_h stdio.h PATHS /usr/include NO_DEFAULT_PATH)
     bitmax_tool_line("C library" "ldd;--version" "${bitmax_stdio_h}" libc_line)
+elseif(BITMAX_DEBIAN_ARCH)
+    # The cross compiler's own C library, as dpkg names its package.
+    find_file(bitmax_stdio_h stdio.h PATHS "${CMAKE_FIND_ROOT_PATH}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    bitmax_tool_line("C library" "" "${bitmax_stdio_h}" libc_line "glibc")
 elseif(WIN32)
     find_file(bitmax_stdio_h stdio.h)
     bitmax_tool_line("C library headers" "" "${bitmax_stdio_h}" libc_line)
 else()
     set(libc_line "")
+endif()
+# A cross-built .deb's Depends come from the target's libraries installed
+# here (dpkg-shlibdeps reads their symbols files): every package of that
+# architecture, with its version.
+set(shlibs_line "")
+if(BITMAX_LINUX_PACKAGES AND BITMAX_DEBIAN_ARCH AND BITMAX_DPKG_QUERY)
+    execute_process(
+        COMMAND "${BITMAX_DPKG_QUERY}" -W "-f=\${Package}:\${Architecture} \${Version}\n"
+        OUTPUT_VARIABLE installed
+        ERROR_QUIET
+    )
+    string(REGEX MATCHALL "[^\n]+:${BITMAX_DEBIAN_ARCH} [^\n]+" installed "${installed}")
+    list(SORT installed)
+    list(JOIN installed ", " installed)
+    set(shlibs_line "Depends read from: ${installed}\n")
 endif()
 # On Windows the toolchain file's flags harden the programs, not the option.
 set(options "BITMAX_STATIC=${BITMAX_STATIC}")
@@ -97,12 +116,11 @@ file(
     "Options: ${options}\n"
     "C++ flags: ${cxx_flags}\n"
     "Linker flags: ${linker_flags}\n"
-    "${compiler_line}${linker_line}${libc_line}${cmake_line}"
+    "${compiler_line}${linker_line}${libc_line}${shlibs_line}${cmake_line}"
 )
 set(CPACK_BITMAX_BUILDINFO "${BITMAX_BUILDINFO}")
 if(BITMAX_LINUX_PACKAGES)
     # Named as Debian names the .buildinfo of its packages.
-    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE)
     set(CPACK_BITMAX_BUILDINFO_NAME "${PROJECT_NAME}_${PROJECT_VERSION}_${deb_arch}.buildinfo")
 else()
     set(CPACK_BITMAX_BUILDINFO_NAME "${CPACK_PACKAGE_FILE_NAME}.buildinfo")

@@ -2,7 +2,11 @@
 # Fails unless a Linux program is hardened as shipped: position independent,
 # full RELRO, a stack canary and a non-executable stack, as checksec reads
 # them (Debian package checksec; it reads static-pie programs rightly).
-#   cmake -DCHECKSEC=... -DPROGRAM=... -P CheckHardening.cmake
+# PIE=OFF, for a static program where the C library has no static-pie,
+# wants it not position independent and its RELRO partial, which is all
+# such a build can give: with no dynamic section there is no BIND_NOW to
+# read, and no lazy binding for it to forbid.
+#   cmake -DCHECKSEC=... -DPROGRAM=... [-DPIE=OFF] -P CheckHardening.cmake
 cmake_minimum_required(VERSION 3.22)
 
 if(NOT CHECKSEC)
@@ -19,7 +23,13 @@ if(NOT status EQUAL 0)
 endif()
 message(STATUS "${report}")
 set(faults "")
-foreach(wanted IN ITEMS "relro\":\"full" "canary\":\"yes" "nx\":\"yes" "pie\":\"yes")
+set(pie yes)
+set(relro full)
+if(DEFINED PIE AND NOT PIE)
+    set(pie no)
+    set(relro partial)
+endif()
+foreach(wanted IN ITEMS "relro\":\"${relro}" "canary\":\"yes" "nx\":\"yes" "pie\":\"${pie}")
     string(FIND "${report}" "\"${wanted}\"" at)
     if(at EQUAL -1)
         list(APPEND faults "${wanted}")
