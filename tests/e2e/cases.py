@@ -92,6 +92,8 @@ Table = Callable[[], Iterator[Case]]
 # Every table by its name, the test's after "e2e.": the functions marked
 # @table in the cases.py of any test family, such as this one.
 TABLES: dict[str, Table] = {}
+# The CMake target of each table, and its system if it holds for one alone.
+RUNS_ON: dict[str, tuple[str, str | None]] = {}
 
 
 def table(name: str, *, target: str, system: str | None = None) -> Callable[[Table], Table]:
@@ -106,6 +108,7 @@ def table(name: str, *, target: str, system: str | None = None) -> Callable[[Tab
         if name in TABLES:
             raise ValueError(f"two tables are named {name}")
         TABLES[name] = function
+        RUNS_ON[name] = (target, system)
         return function
 
     return register
@@ -116,6 +119,12 @@ def all_tables() -> dict[str, Table]:
     for found in sorted(Path(__file__).resolve().parents[1].glob("*/cases.py")):
         importlib.import_module(f"tests.{found.parent.name}.cases")
     return TABLES
+
+
+def tables_of(target: str, system: str) -> list[str]:
+    """The names of the tables run against target on system."""
+    all_tables()
+    return sorted(name for name, (runs_on, only) in RUNS_ON.items() if runs_on == target and only in (None, system))
 
 
 # --- bitdemo ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 the exact bytes it writes and its exit status.
 
     python3 -m tests.e2e.harness --table NAME [--line-end lf|crlf] -- [EMULATOR...] PROGRAM
+    python3 -m tests.e2e.harness --tables-of TARGET posix|windows
 
 run from the top of the source tree, as every script that shares a module.
 NAME is a table marked @table("NAME") in a family's cases.py
@@ -25,7 +26,7 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
-from tests.e2e.cases import Captured, Case, ClosedPipe, HungUpTerminal, SizeLimit, ToFile, all_tables
+from tests.e2e.cases import Captured, Case, ClosedPipe, HungUpTerminal, SizeLimit, ToFile, all_tables, tables_of
 from tests.support.console import TIMEOUT_SECONDS, Console
 
 # Pause between the chunks of an interactive case, so that each arrives in
@@ -143,6 +144,14 @@ def check(command: list[str], case: Case, line_end: str) -> list[str]:
 def main() -> int:
     tables = all_tables()
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    if sys.argv[1:2] == ["--tables-of"]:
+        # --tables-of TARGET posix|windows: the names of its tables, one a line.
+        lister = argparse.ArgumentParser(prog="harness --tables-of")
+        lister.add_argument("target")
+        lister.add_argument("system", choices=("posix", "windows"))
+        listed = lister.parse_args(sys.argv[2:])
+        print("\n".join(tables_of(listed.target, listed.system)))
+        return 0
     parser.add_argument("--table", required=True, choices=sorted(tables))
     parser.add_argument("--line-end", choices=("lf", "crlf"), default="lf")
     parser.add_argument("command", nargs="+", help="the program, after its emulator if any")
