@@ -234,6 +234,8 @@ class Module:
     globals: dict  # name -> (type, constant?, initializer bytes or None)
     functions: dict
     pointer_bytes: int
+    lines: dict = field(default_factory=dict)  # each global's line
+    target: str = ''
 
 
 BINARY = {'add', 'sub', 'mul', 'and', 'or', 'xor', 'shl', 'lshr', 'ashr'}
@@ -447,6 +449,8 @@ def parse_module(text: str) -> Module:
     while k < len(lines):
         line = lines[k].split(' ; ')[0] if not lines[k].lstrip().startswith(';') else ''
         k += 1
+        if line.startswith('target '):
+            m.target += line + '\n'
         if line.startswith('target datalayout'):
             if not line.split('"')[1].startswith('e-'):
                 raise Unread('a big-endian target')
@@ -467,6 +471,7 @@ def parse_module(text: str) -> Module:
             ty = s.type()
             external = 'external' in s.t[:s.i]
             m.globals[name] = (ty, constant, None if external else s)
+            m.lines[name] = line
         elif line.startswith('define '):
             body = []
             while not lines[k].startswith('}'):

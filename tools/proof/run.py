@@ -457,6 +457,10 @@ class Machine:
                 byte = args[1]
             st.mem[dst.obj] = z3.Lambda([i], z3.If(hit, byte, z3.Select(st.mem[dst.obj], i)))
             yield End('ret', None, st)
+        elif name.split('.')[:2] in (['@llvm', 'umin'], ['@llvm', 'umax'], ['@llvm', 'smin'], ['@llvm', 'smax']):
+            x, y = args
+            less = {'umin': z3.ULT(x, y), 'umax': z3.UGT(x, y), 'smin': x < y, 'smax': x > y}[name.split('.')[1]]
+            yield End('ret', z3.If(less, x, y), st)
         elif name == '@llvm.trap':
             self.oblige(st, f'{where}: reached', z3.BoolVal(False))
         elif name in ('@puts', '@fputs'):
