@@ -3,8 +3,9 @@
 compiles the unchanged sources to LLVM IR in every build the proof
 covers, reads the IR of each FUNCTION (xpowy, decTo8Bin, decToNBin) and
 proves it against its contract. Exits 0 when every obligation is proven,
-1 when one is not, and 2 when the IR holds something the reader does not
-know (README.md says what to do then)."""
+1 when one is not, 2 when the IR holds something the reader does not
+know (README.md says what to do then), and 3 when the sources do not
+compile."""
 
 from __future__ import annotations
 
@@ -33,10 +34,10 @@ CONSTANT = ['-D__builtin_is_constant_evaluated()=true', '-D__builtin_unreachable
 CONTRACTS = {'xpowy': power.Power, 'decTo8Bin': conversions.EightDigits, 'decToNBin': conversions.NDigits}
 
 
-def builds(functions: list[str]) -> list[tuple[str, str, tuple, tuple]]:
+def builds(functions: list[str], levels: list[str]) -> list[tuple[str, str, tuple, tuple]]:
     """(function, source, clang flags, contract arguments) for each build."""
     out = []
-    for level in LEVELS:
+    for level in levels:
         for target, triple in TARGETS.items():
             flags = (level, f'--target={triple}')
             if 'xpowy' in functions:
@@ -50,7 +51,7 @@ def builds(functions: list[str]) -> list[tuple[str, str, tuple, tuple]]:
                                 (exceptions, 32 if target == 'i686' else 64)))
             # The constant-evaluation branch, where nothing is thrown, and
             # which no optimiser runs: one level.
-            if 'decTo8Bin' in functions and level == LEVELS[0]:
+            if 'decTo8Bin' in functions and level == levels[0]:
                 out.append(('decTo8Bin', 'tools/proof/conversions.cpp', flags + tuple(CONSTANT), ()))
     return out
 
@@ -119,15 +120,20 @@ def main() -> int:
     parser.add_argument('--clang', default='clang++', help='the clang++ that writes the IR (default: clang++)')
     parser.add_argument('--tree', type=Path, default=Path(__file__).resolve().parents[2],
                         help='the source tree to read (default: the one holding this tool)')
+    parser.add_argument('--levels', default=' '.join(LEVELS), help=f'the optimisation levels (default: {" ".join(LEVELS)})')
     parser.add_argument('functions', nargs='+', choices=sorted(CONTRACTS))
     options = parser.parse_args()
     started = time.monotonic()
-    jobs = builds(options.functions)
+    jobs = builds(options.functions, options.levels.split())
     sources = sorted({(source, flags) for _, source, flags, _ in jobs})
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(os.cpu_count()) as threads:
-        texts = dict(zip(sources, threads.map(
-            lambda sf: compile_ir(options.clang, options.tree, sf[0], sf[1], Path(scratch) / f'{sources.index(sf)}.ll'),
-            sources)))
+        try:
+            texts = dict(zip(sources, threads.map(
+                lambda sf: compile_ir(options.clang, options.tree, sf[0], sf[1], Path(scratch) / f'{sources.index(sf)}.ll'),
+                sources)))
+        except subprocess.CalledProcessError:
+            print('clang++ could not compile the sources', file=sys.stderr)
+            return 3
     keys, unique = [], {}
     for function, source, flags, arguments in jobs:
         text = texts[(source, flags)]
