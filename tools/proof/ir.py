@@ -300,8 +300,8 @@ def parse_instr(line: str) -> Instr:
             s.expect('label')
             a['no'] = s.next()
     elif op == 'ret':
-        ty = s.type()
-        a['v'] = None if isinstance(ty, Void) else s.value(ty)
+        a['ty'] = s.type()
+        a['v'] = None if isinstance(a['ty'], Void) else s.value(a['ty'])
     elif op == 'alloca':
         a['ty'] = s.type()
         if s.take(','):

@@ -75,7 +75,8 @@ class Loop:
         self.roles, self.x, self.y = roles, x, y
 
     def parts(self, values: dict) -> tuple:
-        return tuple(values[self.roles[r]] for r in ('r', 'b', 'e'))
+        # A base that does not change is no value of the loop's: x.
+        return tuple(values[self.roles[r]] if r in self.roles else self.x for r in ('r', 'b', 'e'))
 
     def holds(self, values: dict) -> z3.BoolRef:
         r, b, e = self.parts(values)
@@ -87,8 +88,9 @@ class Loop:
     def cut(self, values: dict) -> tuple[dict, list]:
         # The exponent as its halves and its low bit, split on.
         h, low = z3.BitVec('exponent/2', 31), z3.BitVec('exponent%2', 1)
-        fresh = {self.roles['r']: z3.BitVec('result', 32), self.roles['b']: z3.BitVec('base', 32),
-                 self.roles['e']: z3.Concat(h, low)}
+        fresh = {self.roles['r']: z3.BitVec('result', 32), self.roles['e']: z3.Concat(h, low)}
+        if 'b' in self.roles:
+            fresh[self.roles['b']] = z3.BitVec('base', 32)
         return fresh, [[low == 0, low == 1], [h == 0, h != 0]]
 
     def facts(self, values: dict) -> list:
@@ -128,7 +130,7 @@ class Power:
                 v = z3.simplify(v)
                 role = 'e' if z3.eq(v, self.y) else 'b' if z3.eq(v, self.x) else 'r'
                 roles.setdefault(role, name)
-        if fn != NAME or len(roles) != 3 or len(values) != 3:
+        if fn != NAME or not {'r', 'e'} <= set(roles) or len(roles) != len(values):
             raise Unread(f'{fn} {label}: a loop that is not result, base and exponent from x and y')
         return Loop(roles, self.x, self.y)
 

@@ -291,7 +291,7 @@ class Machine:
                     yield from self.enter(fn, env, to, label, branch, rounds, backs)
                 return
             if ins.op == 'ret':
-                yield End('ret', None if a['v'] is None else self.val(env, a['v'], None), st)
+                yield End('ret', None if a['v'] is None else self.val(env, a['v'], a['ty']), st)
                 return
             if ins.op == 'unreachable':
                 self.oblige(st, f'{where}: reached', z3.BoolVal(False))
