@@ -238,7 +238,7 @@ class Module:
     target: str = ''
 
 
-BINARY = {'add', 'sub', 'mul', 'and', 'or', 'xor', 'shl', 'lshr', 'ashr'}
+BINARY = {'add', 'sub', 'mul', 'and', 'or', 'xor', 'shl', 'lshr', 'ashr', 'udiv', 'sdiv', 'urem', 'srem'}
 CASTS = {'zext', 'sext', 'trunc', 'bitcast'}
 
 

@@ -15,7 +15,7 @@ from dataclasses import dataclass, field
 
 import z3
 
-from .ir import Function, Int, Module, Ptr, Unread, global_bytes, parse_function, resolve, size_of, Array, Struct
+from .ir import BINARY, Array, Function, Int, Module, Ptr, Struct, Unread, field_offset, global_bytes, parse_function, resolve, size_of
 
 MAX_ROUNDS = 64
 fresh = itertools.count()
@@ -44,13 +44,12 @@ class State:
     pc: list = field(default_factory=list)
     mem: dict = field(default_factory=dict)
     size: dict = field(default_factory=dict)
-    const: set = field(default_factory=set)
     slots: dict = field(default_factory=dict)
     events: list = field(default_factory=list)
     loop: tuple | None = None  # header, invariant, values at the cut, splits, body
 
     def copy(self) -> State:
-        return State(list(self.pc), dict(self.mem), dict(self.size), set(self.const),
+        return State(list(self.pc), dict(self.mem), dict(self.size),
                      dict(self.slots), list(self.events), self.loop)
 
 
@@ -139,8 +138,6 @@ class Machine:
                 formula = self.contract.table(name, data, self.pw)
                 st.mem[name] = self.bytes_array(data) if formula is None else formula
                 st.size[name] = self.ptrint(len(data))
-            if self.m.globals[name][1]:
-                st.const.add(name)
         elif name.startswith('*'):
             st.mem[name] = z3.Array(f'{name}#{next(fresh)}', z3.BitVecSort(self.pw), z3.BitVecSort(8))
             st.size[name] = None
@@ -163,8 +160,9 @@ class Machine:
     def inside(self, st: State, p: Pointer, n: z3.BitVecRef, label: str, write: bool = False) -> None:
         self.obj(st, p.obj)
         size = st.size[p.obj]
-        if size is None or (write and p.obj in st.const):
-            self.oblige(st, f'{label}: {"write to a constant" if size is not None else "unknown object"} {p.obj}', z3.BoolVal(False))
+        if size is None or write and (p.obj in self.m.globals or p.obj.startswith('*')):
+            self.oblige(st, f'{label}: {"a write to a global" if size is not None else "an unknown object"} {p.obj}',
+                        z3.BoolVal(False))
             return
         self.oblige(st, f'{label}: inside {p.obj}', z3.And(z3.ULE(n, size), z3.ULE(p.off, size - n)))
 
@@ -209,24 +207,27 @@ class Machine:
     def gep(self, st: State | None, env: dict, ty: object, base: Pointer, idx: list, inbounds: bool, label: str) -> Pointer:
         if not isinstance(base, Pointer):
             raise Unread(f'{label}: getelementptr on a non-pointer')
-        off = base.off
+        # The offset, and the offset in twice the bits, where nothing wraps:
+        # inbounds asks that one to stay inside the object.
+        off, wide = base.off, z3.ZeroExt(self.pw, base.off)
         for k, (ity, iv) in enumerate(idx):
-            if k == 0:
-                off = off + self.index(env, ity, iv) * size_of(ty, self.m)
-                continue
-            ty = resolve(ty, self.m)
-            if isinstance(ty, Array):
-                off = off + self.index(env, ity, iv) * size_of(ty.of, self.m)
-                ty = ty.of
-            elif isinstance(ty, Struct) and iv[0] == 'int':
-                from .ir import field_offset
-                off = off + field_offset(ty, iv[1], self.m)
-                ty = ty.fields[iv[1]]
+            ty = resolve(ty, self.m) if k else ty
+            if k and isinstance(ty, Struct) and iv[0] == 'int':
+                step, ty = self.ptrint(field_offset(ty, iv[1], self.m)), ty.fields[iv[1]]
+            elif k == 0 or isinstance(ty, Array):
+                ty = ty if k == 0 else ty.of
+                i = self.index(env, ity, iv)
+                step = i * size_of(ty, self.m)
+                wide = wide + z3.SignExt(self.pw, i) * size_of(ty, self.m) - z3.SignExt(self.pw, step)
             else:
                 raise Unread(f'{label}: getelementptr into {ty}')
+            off, wide = off + step, wide + z3.SignExt(self.pw, step)
         p = Pointer(base.obj, z3.simplify(off))
         if inbounds and st is not None:
-            self.inside(st, p, self.ptrint(0), f'{label} (inbounds)')
+            self.obj(st, p.obj)
+            size = st.size[p.obj]
+            self.oblige(st, f'{label}: inbounds, inside {p.obj}', z3.BoolVal(False) if size is None else
+                        z3.And(wide >= 0, wide <= z3.ZeroExt(self.pw, size)))
         return p
 
     # Execution.
@@ -302,6 +303,8 @@ class Machine:
             if ins.op in ('call', 'invoke'):
                 for end in self.call(fn, env, ins, st, where):
                     if end.kind != 'ret':
+                        if ins.op == 'invoke' and end.kind == 'throw':
+                            raise Unread(f'{where}: a throw into a landing pad')
                         if ins.op == 'invoke' and end.kind == 'unwind':
                             yield from self.enter(fn, env, a['unwind'], label, end.st, rounds, backs)
                         else:
@@ -323,7 +326,7 @@ class Machine:
         a, op = ins.args, ins.op
         if op == 'landingpad':
             return None
-        if op in ('add', 'sub', 'mul', 'and', 'or', 'xor', 'shl', 'lshr', 'ashr'):
+        if op in BINARY:
             x, y = self.val(env, a['lhs'], a['ty']), self.val(env, a['rhs'], a['ty'])
             if z3.is_bool(x):
                 ops = {'and': z3.And, 'or': z3.Or, 'xor': z3.Xor}
@@ -342,16 +345,24 @@ class Machine:
                 ('shl', 'nsw'): lambda: (x << y) >> y == x,
                 ('lshr', 'exact'): lambda: z3.LShR(x, y) << y == x,
                 ('ashr', 'exact'): lambda: (x >> y) << y == x,
+                ('udiv', 'exact'): lambda: z3.URem(x, y) == 0,
+                ('sdiv', 'exact'): lambda: z3.SRem(x, y) == 0,
             }
             if op in ('shl', 'lshr', 'ashr'):
                 self.oblige(st, f'{where}: shift below {w}', z3.ULT(y, w))
+            if op in ('udiv', 'sdiv', 'urem', 'srem'):
+                self.oblige(st, f'{where}: no division by zero', y != 0)
+            if op in ('sdiv', 'srem'):
+                self.oblige(st, f'{where}: no INT_MIN / -1', z3.Not(z3.And(x == 1 << (w - 1), y == -1)))
             for flag in sorted(flags):
                 if (op, flag) not in checks:
                     raise Unread(f'{where}: flag {flag}')
                 self.oblige(st, f'{where}: no {flag} wrap', checks[(op, flag)]())
             return {'add': lambda: x + y, 'sub': lambda: x - y, 'mul': lambda: x * y,
                     'and': lambda: x & y, 'or': lambda: x | y, 'xor': lambda: x ^ y,
-                    'shl': lambda: x << y, 'lshr': lambda: z3.LShR(x, y), 'ashr': lambda: x >> y}[op]()
+                    'shl': lambda: x << y, 'lshr': lambda: z3.LShR(x, y), 'ashr': lambda: x >> y,
+                    'udiv': lambda: z3.UDiv(x, y), 'sdiv': lambda: x / y, 'urem': lambda: z3.URem(x, y),
+                    'srem': lambda: z3.SRem(x, y)}[op]()
         if op == 'icmp':
             x, y = self.val(env, a['lhs'], a['ty']), self.val(env, a['rhs'], a['ty'])
             if isinstance(x, Pointer) or isinstance(y, Pointer):
