@@ -86,9 +86,11 @@ TEST(Xpowy, SampledPairsAgainstWrappedMultiplications)
             for (std::uint32_t y = 0; y < lowCount; ++y) {
                 check(y);
             }
-            // Low bits that change from block to block, and the largest y.
+            // Low bits that change from block to block and base to base, and
+            // the largest y.
+            const auto shift = static_cast<std::uint32_t>(i);
             for (std::uint32_t j = 1; j < highCount; ++j) {
-                check(j * lowCount + static_cast<std::uint32_t>((j * 40503U + i) % lowCount));
+                check(j * lowCount + (j * 40503U + shift) % lowCount);
             }
             check(INT_MAX);
         }
