@@ -505,7 +505,7 @@ def parse_function(m: Module, name: str) -> Function:
         params.append((ty, s.next(), attrs))
     blocks, label, entry = {}, None, None
     for raw in body:
-        line = raw.split(' ; ')[0].split(';', 1)[0] if raw.lstrip().startswith(';') else raw.split('; ')[0]
+        line = '' if raw.lstrip().startswith(';') else raw.split('; ')[0]
         if not line.strip():
             continue
         if not line.startswith(' '):
