@@ -31,10 +31,11 @@ TARGETS = {'x86_64': 'x86_64-linux-gnu', 'i686': 'i686-linux-gnu'}
 # branch taken in constant evaluation; and a broken precondition there
 # traps (an obligation) instead of being assumed away.
 CONSTANT = ['-D__builtin_is_constant_evaluated()=true', '-D__builtin_unreachable()=__builtin_trap()']
+ASSERTIONS = '-D_GLIBCXX_ASSERTIONS'
 CONTRACTS = {'xpowy': power.Power, 'decTo8Bin': conversions.EightDigits, 'decToNBin': conversions.NDigits}
 
 
-def builds(functions: list[str], levels: list[str]) -> list[tuple[str, str, tuple, tuple]]:
+def builds(functions: set[str], levels: list[str]) -> list[tuple[str, str, tuple, tuple]]:
     """(function, source, clang flags, contract arguments) for each build."""
     out = []
     for level in levels:
@@ -49,10 +50,17 @@ def builds(functions: list[str], levels: list[str]) -> list[tuple[str, str, tupl
                 if 'decToNBin' in functions:
                     out.append(('decToNBin', 'tools/proof/conversions.cpp', more,
                                 (exceptions, 32 if target == 'i686' else 64)))
+            if level != levels[0] or not functions & {'decTo8Bin', 'decToNBin'}:
+                continue
             # The constant-evaluation branch, where nothing is thrown, and
             # which no optimiser runs: one level.
-            if 'decTo8Bin' in functions and level == levels[0]:
+            if 'decTo8Bin' in functions:
                 out.append(('decTo8Bin', 'tools/proof/conversions.cpp', flags + tuple(CONSTANT), ()))
+            # libstdc++'s checks of its preconditions (a span's bounds), each
+            # then an obligation: one level too.
+            for function in sorted(functions & {'decTo8Bin', 'decToNBin'}):
+                out.append((function, 'tools/proof/conversions.cpp', flags + (ASSERTIONS,),
+                            (True, 32 if target == 'i686' else 64) if function == 'decToNBin' else ()))
     return out
 
 
@@ -62,6 +70,8 @@ def describe(function: str, flags: tuple) -> str:
         words.append('no exceptions' if '-fno-exceptions' in flags else 'exceptions')
     if CONSTANT[0] in flags:
         words.append('constant evaluation')
+    if ASSERTIONS in flags:
+        words.append("libstdc++'s assertions")
     return f'{function}, {" ".join(words)}'
 
 
@@ -124,7 +134,7 @@ def main() -> int:
     parser.add_argument('functions', nargs='+', choices=sorted(CONTRACTS))
     options = parser.parse_args()
     started = time.monotonic()
-    jobs = builds(options.functions, options.levels.split())
+    jobs = builds(set(options.functions), options.levels.split())
     sources = sorted({(source, flags) for _, source, flags, _ in jobs})
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(os.cpu_count()) as threads:
         try:

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
-"""python3 -m tools.proof.mutants [--clang CLANG] [--levels LEVELS]: plants
+"""python3 -m tools.proof.mutants [--clang CLANG] [--only TEXT]: plants
 each fault that tools.mutate generates in the code the proof covers
 (xpowy; the conversions, their digit table and the helpers they call),
-one at a time in a scratch copy of the sources, and runs the proof on it.
-Lists each fault the proof still passes, and exits 1 if there is one."""
+one at a time in a scratch copy of the sources, and runs the proof on it:
+at -O2 first, for speed, and at every level if that passes. Lists each
+fault the proof still passes, and exits 1 if there is one."""
 
 from __future__ import annotations
 
@@ -28,13 +29,13 @@ OUTCOMES = {0: 'PROVEN ANYWAY', 1: 'not proven', 2: 'refused by the reader', 3: 
 def main() -> int:
     parser = argparse.ArgumentParser(prog='python3 -m tools.proof.mutants', description=__doc__.split('\n\n')[0])
     parser.add_argument('--clang', default='clang++')
-    parser.add_argument('--levels', default='-O2', help='the optimisation levels for each fault (default: -O2)')
+    parser.add_argument('--only', default='', help='the faults whose description holds TEXT')
     options = parser.parse_args()
     missed, counts = [], {}
     for file, (names, functions) in COVERED.items():
         source = (ROOT / file).read_text(encoding='utf-8')
         for mutant in Generator(file, source).generate():
-            if mutant.function.split('::')[-1] not in names:
+            if mutant.function.split('::')[-1] not in names or options.only not in mutant.describe():
                 continue
             with tempfile.TemporaryDirectory() as scratch:
                 tree = Path(scratch)
@@ -43,9 +44,12 @@ def main() -> int:
                     (tree / part).parent.mkdir(parents=True, exist_ok=True)
                     copy(ROOT / part, tree / part)
                 (tree / file).write_text(source[:mutant.start] + mutant.replacement + source[mutant.end:], encoding='utf-8')
-                status = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang, '--tree', str(tree),
-                                         f'--levels={options.levels}', *functions], cwd=ROOT,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+                for levels in (['--levels=-O2'], []):
+                    status = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang,
+                                             '--tree', str(tree), *levels, *functions], cwd=ROOT,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+                    if status != 0:
+                        break
             outcome = OUTCOMES.get(status, f'exit {status}')
             counts[outcome] = counts.get(outcome, 0) + 1
             print(f'{outcome}: {mutant.describe()}', flush=True)

@@ -472,6 +472,8 @@ class Machine:
             x, y = args
             less = {'umin': z3.ULT(x, y), 'umax': z3.UGT(x, y), 'smin': x < y, 'smax': x > y}[name.split('.')[1]]
             yield End('ret', z3.If(less, x, y), st)
+        elif name == '@_ZSt21__glibcxx_assert_failPKciS0_S0_':
+            self.oblige(st, f'{where}: a precondition of libstdc++ broken', z3.BoolVal(False))
         elif name == '@llvm.trap':
             self.oblige(st, f'{where}: reached', z3.BoolVal(False))
         elif name in ('@puts', '@fputs'):
