@@ -7,7 +7,8 @@ fails when a test catches one: that entry must go."""
 BINLIB, BITDEMO, CITIRE, MAXPOW = "bitdemo/binLib.h", "bitdemo/1.cpp", "maxpow/citireLib.h", "maxpow/1.cpp"
 
 _ONLY_32_BIT = ("no int width reaches PTRDIFF_MAX on a 64-bit target; on i386, where new would refuse the"
-                " width just the same, strict.* sees the warning that the check spares its users")
+                " width just the same, strict.* sees the warning that the check spares its users, and"
+                " proof.conversions the refusal")
 
 EQUIVALENT: dict[tuple[str, str, str, str], str] = {
     (BINLIB, "cifreleOctetului", "literal", "256 -> 257"):

@@ -1,0 +1,63 @@
+# SPDX-License-Identifier: MIT
+"""python3 -m tools.proof.mutants [--clang CLANG] [--only TEXT]: plants
+each fault that tools.mutate generates in the code the proof covers
+(xpowy; the conversions, their digit table and the helpers they call),
+one at a time in a scratch copy of the sources, and runs the proof on it:
+at -O2 first, for speed, and at every level if that passes. Lists each
+fault the proof still passes, and exits 1 if there is one."""
+
+from __future__ import annotations
+
+import argparse
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+from tools.mutate.generator import Generator
+
+ROOT = Path(__file__).resolve().parents[2]
+COVERED = {
+    'maxpow/1.cpp': ({'xpowy'}, ['xpowy']),
+    'bitdemo/binLib.h': ({'decTo8Bin', 'decToNBin', 'scrieOctet', 'cifreleOctetului', 'refuza', 'bitiInt'},
+                         ['decTo8Bin', 'decToNBin']),
+}
+OUTCOMES = {0: 'PROVEN ANYWAY', 1: 'not proven', 2: 'refused by the reader', 3: 'does not compile'}
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(prog='python3 -m tools.proof.mutants', description=__doc__.split('\n\n')[0])
+    parser.add_argument('--clang', default='clang++')
+    parser.add_argument('--only', default='', help='the faults whose description holds TEXT')
+    options = parser.parse_args()
+    missed, counts = [], {}
+    for file, (names, functions) in COVERED.items():
+        source = (ROOT / file).read_text(encoding='utf-8')
+        for mutant in Generator(file, source).generate():
+            if mutant.function.split('::')[-1] not in names or options.only not in mutant.describe():
+                continue
+            with tempfile.TemporaryDirectory() as scratch:
+                tree = Path(scratch)
+                for part in ('maxpow', 'bitdemo', 'tools/proof/conversions.cpp'):
+                    copy = shutil.copytree if (ROOT / part).is_dir() else shutil.copy
+                    (tree / part).parent.mkdir(parents=True, exist_ok=True)
+                    copy(ROOT / part, tree / part)
+                (tree / file).write_text(source[:mutant.start] + mutant.replacement + source[mutant.end:], encoding='utf-8')
+                for levels in (['--levels=-O2'], []):
+                    status = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang,
+                                             '--tree', str(tree), *levels, *functions], cwd=ROOT,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+                    if status != 0:
+                        break
+            outcome = OUTCOMES.get(status, f'exit {status}')
+            counts[outcome] = counts.get(outcome, 0) + 1
+            print(f'{outcome}: {mutant.describe()}', flush=True)
+            if status == 0:
+                missed.append(mutant.describe())
+    print(', '.join(f'{n} {outcome}' for outcome, n in counts.items()))
+    return 1 if missed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
