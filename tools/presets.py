@@ -5,6 +5,7 @@ it and its description: the presets' one list is their files, and this is
 how to read it.
 
     python3 tools/presets.py
+    python3 tools/presets.py --children NAME    the presets built on NAME alone
 """
 
 from __future__ import annotations
@@ -34,6 +35,11 @@ def read(path: Path, seen: set[Path]) -> tuple[list[tuple[Path, dict]], set[str]
 
 def main() -> int:
     found, workflows = read(TOP / "CMakePresets.json", set())
+    if sys.argv[1:2] == ["--children"] and len(sys.argv) == 3:
+        for _, preset in found:
+            if preset.get("inherits") in (sys.argv[2], [sys.argv[2]]):
+                print(preset["name"])
+        return 0
     for path, preset in found:
         name = preset["name"]
         kind = "hidden" if preset.get("hidden") else ("workflow" if name in workflows else "configure")
