@@ -141,12 +141,16 @@ class Power:
             m.oblige(end.st, f'xpowy ends by {end.kind}', z3.BoolVal(False))
             return
         if self.result is None and end.value is not None and end.value.size() == 64:
-            optional = end.value
+            optional, undefined = end.value, end.undef
         elif self.result is not None and end.value is None:
-            optional = m.load(end.st, self.result, Int(64), 'xpowy\'s result')
+            optional, undefined = m.load(end.st, self.result, Int(64), 'xpowy\'s result')
         else:
             raise Unread('xpowy returns neither an i64 nor into memory')
         has, value = z3.Extract(39, 32, optional) == 1, z3.Extract(31, 0, optional)
+        # The flag is defined, and the value where the flag says there is
+        # one; the bytes after them pad.
+        m.oblige(end.st, 'xpowy: a defined flag, and value if it has one',
+                 z3.And(z3.Extract(39, 32, undefined) == 0, z3.Implies(has, z3.Extract(31, 0, undefined) == 0)))
         said = end.st.events == [('puts', MESSAGE)]
         silent = end.st.events == []
         end.st.pc.append(zero(self.x))
