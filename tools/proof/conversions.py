@@ -47,7 +47,7 @@ class Contract:
         char = z3.BitVecVal(ord('0'), 8) + (z3.LShR(row, z3.ZeroExt(5, 7 - col)) & 1)
         return z3.Lambda([i], z3.If(z3.ULT(i, 2048), char, z3.BitVecVal(0, 8)))
 
-    def invariant(self, fn: str, label: str, env: dict, values: dict) -> None:
+    def invariant(self, fn: str, label: str, env: dict, values: dict, top: bool) -> None:
         return None
 
     def lemmas(self) -> list[Obligation]:

@@ -201,6 +201,8 @@ class Stream:
 
     def typed(self, attrs: dict | None = None) -> tuple:
         self.take('inrange')  # a promise about later accesses, each checked anyway
+        if self.take('metadata'):  # an intrinsic's note, no value
+            return None, ('meta', self.next())
         ty = self.type()
         found = self.attributes()
         if attrs is not None:
@@ -342,6 +344,20 @@ def parse_instr(line: str) -> Instr:
         a['ty'], a['v'] = s.typed()
         s.expect(',')
         a['p'] = s.typed()[1]
+    elif op == 'extractvalue':
+        a['from'], a['v'] = s.typed()
+        a['at'] = []
+        while s.peek() == ',' and not (s.peek(1) or '').startswith('!'):
+            s.next()
+            a['at'].append(int(s.next()))
+    elif op == 'insertvalue':
+        a['ty'], a['v'] = s.typed()
+        s.expect(',')
+        a['elty'], a['element'] = s.typed()
+        a['at'] = []
+        while s.peek() == ',' and not (s.peek(1) or '').startswith('!'):
+            s.next()
+            a['at'].append(int(s.next()))
     elif op == 'freeze':
         a['ty'], a['v'] = s.typed()
     elif op == 'switch':
@@ -386,7 +402,10 @@ def parse_instr(line: str) -> Instr:
             s.expect('unwind')
             s.expect('label')
             a['unwind'] = s.next()
-    elif op in ('landingpad', 'resume', 'unreachable'):
+    elif op == 'landingpad':
+        a['ty'] = s.type()
+        s.i = len(s.t)
+    elif op in ('resume', 'unreachable'):
         s.i = len(s.t)
     else:
         raise Unread(f'unknown instruction {op!r}: {line.strip()}')

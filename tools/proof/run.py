@@ -79,9 +79,16 @@ class End:
     undef: object = None  # the returned value's undefined bits
 
 
+@dataclass
+class Aggregate:
+    """A struct value: each field's value and undefined bits, or None
+    for a field never set."""
+    fields: list
+
+
 def zero_mask(v: object) -> object:
     """The undefined bits of a defined value: none."""
-    if isinstance(v, Pointer) or v is None:
+    if isinstance(v, (Pointer, Aggregate)) or v is None:
         return None
     return FALSE if z3.is_bool(v) else z3.BitVecVal(0, v.size())
 
@@ -272,6 +279,8 @@ class Machine:
             return Pointer('null', self.ptrint(0))
         if kind in ('undef', 'poison'):  # any value: a variable of its own each time it is read
             ty = resolve(ty, self.m)
+            if isinstance(ty, Struct):  # no field set yet
+                return Aggregate([None] * len(ty.fields))
             if not isinstance(ty, Int):
                 raise Unread(f'{kind} of type {ty}')
             return z3.Bool(f'undef#{next(fresh)}') if ty.bits == 1 else z3.BitVec(f'undef#{next(fresh)}', ty.bits)
@@ -282,6 +291,8 @@ class Machine:
 
     def mask(self, env: dict, v: tuple, value: object) -> object:
         """The undefined bits of operand v, whose value is `value`."""
+        if isinstance(value, Aggregate):
+            return None
         if v[0] in ('undef', 'poison'):
             return z3.BoolVal(True) if z3.is_bool(value) else z3.BitVecVal(-1, value.size())
         if v[0] == 'local' and '?' + v[1] in env:
@@ -357,7 +368,12 @@ class Machine:
             for name, v in values.items():
                 self.need(st, f'{fn.name} {label}: defined loop value {name}', defined(v, masks[name]))
             return
-        inv = self.contract.invariant(fn.name, label, env, values) if header else None
+        tails = [t for t, h in backs if h == label]
+        body = set().union(*[loop_body(fn, t, label) for t in tails]) if header else set()
+        # Whether the loop may leave at its header, before a round: then
+        # the invariant must hold when it leaves too.
+        top = any(s not in body for s in successors(block)) if header else False
+        inv = self.contract.invariant(fn.name, label, env, values, top) if header else None
         if inv is not None:
             if st.loop:
                 raise Unread(f'{fn.name} {label}: a loop inside a loop')
@@ -370,8 +386,7 @@ class Machine:
             masks = {name: zero_mask(v) for name, v in values.items()}
             st = st.copy()
             st.pc += [inv.holds(values)] + inv.facts(values)
-            tails = [t for t, h in backs if h == label]
-            st.loop = (label, inv, values, splits, set().union(*[loop_body(fn, t, label) for t in tails]))
+            st.loop = (label, inv, values, splits, body)
         elif header:
             rounds = dict(rounds)
             rounds[label] = rounds.get(label, 0) + 1
@@ -468,7 +483,26 @@ class Machine:
         """An instruction's value and its undefined bits."""
         a, op = ins.args, ins.op
         if op == 'landingpad':
-            return None, None
+            # The exception and its selector: nothing the contracts read.
+            return Aggregate([(Pointer(f'*exception#{next(fresh)}', self.ptrint(0)), None),
+                              (z3.BitVec(f'selector#{next(fresh)}', 32), z3.BitVecVal(0, 32))]), None
+        if op == 'extractvalue':
+            v = self.val(env, a['v'], a['from'])
+            for k in a['at']:
+                if not isinstance(v, Aggregate):
+                    raise Unread(f'{where}: extractvalue from a non-aggregate')
+                v = v.fields[k]
+                if v is None:
+                    raise Unread(f'{where}: a field never inserted')
+                v, mask = v
+            return v, mask if a['at'] else None
+        if op == 'insertvalue':
+            agg = self.val(env, a['v'], a['ty'])
+            if not isinstance(agg, Aggregate) or len(a['at']) != 1:
+                raise Unread(f'{where}: insertvalue into {a["v"]}')
+            fields = list(agg.fields)
+            fields[a['at'][0]] = self.operand(env, a['element'], a['elty'])
+            return Aggregate(fields), None
         if op in BINARY:
             (x, mx), (y, my) = self.operand(env, a['lhs'], a['ty']), self.operand(env, a['rhs'], a['ty'])
             if z3.is_bool(x):
@@ -688,14 +722,16 @@ class Machine:
         why = replaceable(self.m, name)
         if why is not None:
             raise Unread(f'{where}: a call to {why}')
-        operands = [self.operand(env, v, t) for t, v in a['args']]
+        operands = [self.operand(env, v, t) for t, v in a['args'] if v[0] != 'meta']
         args = [v for v, _ in operands]
         st = st.copy()
         self.attributes(st, operands, a['attrs'], where)
-        if name.startswith('@llvm.lifetime.'):
+        if name == '@llvm.experimental.noalias.scope.decl':
+            yield End('ret', None, st)
+        elif name.startswith('@llvm.lifetime.'):
             self.lifetime(st, args[1], args[0], name.startswith('@llvm.lifetime.start'), where)
             yield End('ret', None, st)
-        elif name.startswith(('@__cxa_free_exception', '@llvm.experimental.noalias.scope.decl')):
+        elif name.startswith('@__cxa_free_exception'):
             yield End('ret', None, st)
         elif name.startswith(('@llvm.memcpy.', '@llvm.memset.', '@__memcpy_chk', '@__memset_chk')):
             dst, (n, mn) = args[0], operands[2]
