@@ -232,14 +232,14 @@ def main() -> int:
                         help="a file that keeps the shipped presets' flags: read if it exists, else written")
     parser.add_argument('--write-shipped-flags', type=Path, metavar='FILE',
                         help="only configure the shipped presets and write their flags to FILE")
-    parser.add_argument('functions', nargs='*', choices=sorted(CONTRACTS))
+    parser.add_argument('functions', nargs='*', metavar='FUNCTION', help=f'any of {", ".join(sorted(CONTRACTS))}')
     options = parser.parse_args()
     if options.write_shipped_flags:
         options.write_shipped_flags.unlink(missing_ok=True)
         shipped_flags(options.clang, options.shipped.split(), options.write_shipped_flags)
         return PROVEN
-    if not options.functions:
-        parser.error('name at least one function')
+    if not options.functions or set(options.functions) - set(CONTRACTS):
+        parser.error(f'name one or more of {", ".join(sorted(CONTRACTS))}')
     kinds = options.builds.split()
     if set(kinds) - set(KINDS):
         parser.error(f'--builds takes {", ".join(KINDS)}')

@@ -32,6 +32,11 @@ def main() -> int:
     parser.add_argument('--only', default='', help='the faults whose description holds TEXT')
     options = parser.parse_args()
     missed, counts = [], {}
+    scratch_flags = tempfile.TemporaryDirectory()
+    # The shipped presets' flags, read once for every fault.
+    flags = Path(scratch_flags.name) / 'shipped-flags.json'
+    subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang, '--write-shipped-flags', str(flags)],
+                   cwd=ROOT, check=True)
     for file, (names, functions) in COVERED.items():
         source = (ROOT / file).read_text(encoding='utf-8')
         for mutant in Generator(file, source).generate():
@@ -46,7 +51,7 @@ def main() -> int:
                 (tree / file).write_text(source[:mutant.start] + mutant.replacement + source[mutant.end:], encoding='utf-8')
                 for levels in (['--levels=-O2'], []):
                     status = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang,
-                                             '--tree', str(tree), *levels, *functions], cwd=ROOT,
+                                             '--shipped-flags', str(flags), '--tree', str(tree), *levels, *functions], cwd=ROOT,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
                     if status != 0:
                         break
