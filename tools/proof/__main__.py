@@ -138,6 +138,10 @@ def kept(command: list[str]) -> list[str]:
     return out
 
 
+class NoFlags(Exception):
+    """A shipped preset that does not compile the programs."""
+
+
 def shipped_flags(clang: str, presets: list[str], cache: Path | None) -> dict:
     """{preset: {program source: its flags}}, read from the compile
     commands of each preset configured with clang++ (CMake and Ninja on
@@ -156,7 +160,7 @@ def shipped_flags(clang: str, presets: list[str], cache: Path | None) -> dict:
                        for c in commands if Path(c['file']).resolve().is_relative_to(root)}
         missing = set(PROGRAMS.values()) - set(out[preset])
         if missing:
-            raise SystemExit(f'the preset {preset} compiles no {", ".join(sorted(missing))}')
+            raise NoFlags(f'the preset {preset} compiles no {", ".join(sorted(missing))}')
     if cache is not None:
         cache.write_text(json.dumps(out, indent=1))
     return out
@@ -236,7 +240,11 @@ def main() -> int:
     options = parser.parse_args()
     if options.write_shipped_flags:
         options.write_shipped_flags.unlink(missing_ok=True)
-        shipped_flags(options.clang, options.shipped.split(), options.write_shipped_flags)
+        try:
+            shipped_flags(options.clang, options.shipped.split(), options.write_shipped_flags)
+        except (subprocess.CalledProcessError, NoFlags) as e:
+            print(f'CMake could not configure the shipped presets with clang++: {e}', file=sys.stderr)
+            return NOT_COMPILED
         return PROVEN
     if not options.functions or set(options.functions) - set(CONTRACTS):
         parser.error(f'name one or more of {", ".join(sorted(CONTRACTS))}')
@@ -257,8 +265,8 @@ def prove_all(options: argparse.Namespace, kinds: list[str]) -> int:
     if 'shipped' in kinds:
         try:
             shipped = shipped_flags(options.clang, options.shipped.split(), options.shipped_flags)
-        except subprocess.CalledProcessError:
-            print('CMake could not configure the shipped presets with clang++', file=sys.stderr)
+        except (subprocess.CalledProcessError, NoFlags) as e:
+            print(f'CMake could not configure the shipped presets with clang++: {e}', file=sys.stderr)
             return NOT_COMPILED
     jobs = builds(set(options.functions), options.levels.split(), kinds, shipped)
     compiles = sorted({(b.source, b.flags, b.kind, b.names) for b in jobs})

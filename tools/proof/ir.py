@@ -266,6 +266,15 @@ BINARY = {'add', 'sub', 'mul', 'and', 'or', 'xor', 'shl', 'lshr', 'ashr', 'udiv'
 CASTS = {'zext', 'sext', 'trunc', 'bitcast'}
 
 
+def indices(s: Stream) -> list[int]:
+    """The field numbers of an extractvalue or insertvalue."""
+    out = []
+    while s.peek() == ',' and not (s.peek(1) or '').startswith('!'):
+        s.next()
+        out.append(int(s.next()))
+    return out
+
+
 def parse_instr(line: str) -> Instr:
     s = Stream(tokens(line), line)
     name = None
@@ -346,18 +355,12 @@ def parse_instr(line: str) -> Instr:
         a['p'] = s.typed()[1]
     elif op == 'extractvalue':
         a['from'], a['v'] = s.typed()
-        a['at'] = []
-        while s.peek() == ',' and not (s.peek(1) or '').startswith('!'):
-            s.next()
-            a['at'].append(int(s.next()))
+        a['at'] = indices(s)
     elif op == 'insertvalue':
         a['ty'], a['v'] = s.typed()
         s.expect(',')
         a['elty'], a['element'] = s.typed()
-        a['at'] = []
-        while s.peek() == ',' and not (s.peek(1) or '').startswith('!'):
-            s.next()
-            a['at'].append(int(s.next()))
+        a['at'] = indices(s)
     elif op == 'freeze':
         a['ty'], a['v'] = s.typed()
     elif op == 'switch':
