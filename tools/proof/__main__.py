@@ -4,20 +4,26 @@ compiles the unchanged sources to LLVM IR in every build the proof
 covers, reads the IR of each FUNCTION (xpowy, decTo8Bin, decToNBin) and
 proves it against its contract. Exits 0 when every obligation is proven,
 1 when one is not, 2 when the IR holds something the reader does not
-know (README.md says what to do then), and 3 when the sources do not
-compile."""
+model (README.md says what to do then), 3 when the sources do not
+compile, and 4 when the prover itself fails (a fault of its own, never a
+verdict)."""
 
 from __future__ import annotations
 
 import argparse
 import hashlib
+import json
 import os
 import re
+import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import traceback
 from concurrent.futures import ProcessPoolExecutor, ThreadPoolExecutor
+from dataclasses import dataclass
 from pathlib import Path
 
 from . import conversions, power
@@ -33,51 +39,139 @@ TARGETS = {'x86_64': 'x86_64-linux-gnu', 'i686': 'i686-linux-gnu'}
 CONSTANT = ['-D__builtin_is_constant_evaluated()=true', '-D__builtin_unreachable()=__builtin_trap()']
 ASSERTIONS = '-D_GLIBCXX_ASSERTIONS'
 CONTRACTS = {'xpowy': power.Power, 'decTo8Bin': conversions.EightDigits, 'decToNBin': conversions.NDigits}
+SOURCES = {'xpowy': 'maxpow/1.cpp', 'decTo8Bin': 'tools/proof/conversions.cpp', 'decToNBin': 'tools/proof/conversions.cpp'}
+# The program whose compile command gives a function's shipped flags.
+PROGRAMS = {'xpowy': 'maxpow/1.cpp', 'decTo8Bin': 'bitdemo/1.cpp', 'decToNBin': 'bitdemo/1.cpp'}
+# The exit statuses.
+PROVEN, NOT_PROVEN, REFUSED, NOT_COMPILED, CRASHED = 0, 1, 2, 3, 4
+KINDS = ['optimised', 'front-end', 'shipped']
+# The presets whose programs ship for x86-64 (the arm64 and armhf ones add
+# only -mbranch-protection, which the reader's targets do not have).
+SHIPPED = ['release', 'linux-packages']
+# The front end's IR with no pass that may use undefined behaviour: only
+# inlining, and promotion of locals to registers (which turns a read of
+# an unwritten local into undef, seen as such).
+FRONT_END = ('-O1', '-Xclang', '-disable-llvm-passes')
+FRONT_END_PASSES = 'inline,sroa'
 
 
-def builds(functions: set[str], levels: list[str]) -> list[tuple[str, str, tuple, tuple]]:
-    """(function, source, clang flags, contract arguments) for each build."""
+@dataclass(frozen=True)
+class Build:
+    function: str
+    source: str
+    flags: tuple  # clang's flags
+    arguments: tuple  # the contract's
+    kind: str  # optimised, front-end, or shipped by PRESET
+    names: bool = True  # whether clang keeps the values' names
+
+
+def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: dict) -> list[Build]:
     out = []
-    for level in levels:
+    convert = sorted(functions & {'decTo8Bin', 'decToNBin'})
+
+    def every(kind: str, flags: tuple, target: str, names: bool = True) -> None:
+        """Each function in flags; the conversions with and without exceptions."""
+        pw = 32 if target == 'i686' else 64
+        if 'xpowy' in functions:
+            out.append(Build('xpowy', SOURCES['xpowy'], flags, (), kind, names))
+        for exceptions in (True, False):
+            more = flags + (() if exceptions else ('-fno-exceptions',))
+            for function in convert:
+                out.append(Build(function, SOURCES[function], more,
+                                 (exceptions, pw) if function == 'decToNBin' else (), kind, names))
+
+    for level in levels if 'optimised' in kinds else []:
         for target, triple in TARGETS.items():
             flags = (level, f'--target={triple}')
-            if 'xpowy' in functions:
-                out.append(('xpowy', 'maxpow/1.cpp', flags, ()))
-            for exceptions in (True, False):
-                more = flags + (() if exceptions else ('-fno-exceptions',))
-                if 'decTo8Bin' in functions:
-                    out.append(('decTo8Bin', 'tools/proof/conversions.cpp', more, ()))
-                if 'decToNBin' in functions:
-                    out.append(('decToNBin', 'tools/proof/conversions.cpp', more,
-                                (exceptions, 32 if target == 'i686' else 64)))
-            if level != levels[0] or not functions & {'decTo8Bin', 'decToNBin'}:
+            every('optimised', flags, target)
+            if level != levels[0]:
                 continue
             # The constant-evaluation branch, where nothing is thrown, and
             # which no optimiser runs: one level.
             if 'decTo8Bin' in functions:
-                out.append(('decTo8Bin', 'tools/proof/conversions.cpp', flags + tuple(CONSTANT), ()))
+                out.append(Build('decTo8Bin', SOURCES['decTo8Bin'], flags + tuple(CONSTANT), (), 'optimised'))
             # libstdc++'s checks of its preconditions (a span's bounds), each
             # then an obligation: one level too.
-            for function in sorted(functions & {'decTo8Bin', 'decToNBin'}):
-                out.append((function, 'tools/proof/conversions.cpp', flags + (ASSERTIONS,),
-                            (True, 32 if target == 'i686' else 64) if function == 'decToNBin' else ()))
+            for function in convert:
+                out.append(Build(function, SOURCES[function], flags + (ASSERTIONS,),
+                                 (True, 32 if target == 'i686' else 64) if function == 'decToNBin' else (), 'optimised'))
+    if 'front-end' in kinds:
+        for target, triple in TARGETS.items():
+            every('front-end', FRONT_END + (f'--target={triple}',), target)
+    for preset, by_program in shipped.items() if 'shipped' in kinds else []:
+        # As the preset compiles each program, for x86-64; the names of
+        # the values discarded, as clang does by default.
+        for function in sorted(functions):
+            flags = tuple(by_program[PROGRAMS[function]]) + ('--target=x86_64-linux-gnu',)
+            for exceptions in ((True, False) if function != 'xpowy' else (True,)):
+                more = flags + (() if exceptions else ('-fno-exceptions',))
+                out.append(Build(function, SOURCES[function], more,
+                                 (exceptions, 64) if function == 'decToNBin' else (), f'shipped by {preset}', False))
     return out
 
 
-def describe(function: str, flags: tuple) -> str:
-    words = [flags[0], flags[1].split('=')[1].split('-')[0]]
-    if function != 'xpowy':
-        words.append('no exceptions' if '-fno-exceptions' in flags else 'exceptions')
-    if CONSTANT[0] in flags:
+def describe(b: Build) -> str:
+    level = next((f for f in b.flags if f.startswith('-O')), '')
+    target = next(f for f in b.flags if f.startswith('--target=')).split('=')[1].split('-')[0]
+    words = [b.kind if b.kind != 'optimised' else level, target]
+    if b.function != 'xpowy':
+        words.append('no exceptions' if '-fno-exceptions' in b.flags else 'exceptions')
+    if CONSTANT[0] in b.flags:
         words.append('constant evaluation')
-    if ASSERTIONS in flags:
+    if ASSERTIONS in b.flags:
         words.append("libstdc++'s assertions")
-    return f'{function}, {" ".join(words)}'
+    return f'{b.function}, {" ".join(words)}'
 
 
-def compile_ir(clang: str, tree: Path, source: str, flags: tuple, out: Path) -> str:
-    subprocess.run([clang, '-std=c++20', '-S', '-emit-llvm', '-g0', '-fno-discard-value-names', f'-I{tree}',
-                    *flags, '-o', str(out), str(tree / source)], check=True)
+def kept(command: list[str]) -> list[str]:
+    """The flags of a compile command that shape the code: optimisation,
+    macros, code generation, the machine and the standard; not warnings,
+    include paths, outputs or path maps."""
+    out, skip = [], False
+    for word in command[1:]:
+        if skip:
+            skip = False
+        elif word in ('-o', '-c', '-MF', '-MT', '-MQ', '-I', '-isystem', '-include'):
+            skip = True
+        elif word.startswith(('-ffile-prefix-map', '-fdebug-prefix-map', '-fmacro-prefix-map', '-fdiagnostics')):
+            continue
+        elif word.startswith(('-O', '-D', '-U', '-f', '-m', '-std=')):
+            out.append(word)
+    return out
+
+
+def shipped_flags(clang: str, presets: list[str], cache: Path | None) -> dict:
+    """{preset: {program source: its flags}}, read from the compile
+    commands of each preset configured with clang++ (CMake and Ninja on
+    the PATH), and kept in `cache` if given."""
+    if cache is not None and cache.exists():
+        return json.loads(cache.read_text())
+    root = Path(__file__).resolve().parents[2]
+    out = {}
+    for preset in presets:
+        with tempfile.TemporaryDirectory() as build:
+            subprocess.run(['cmake', '--preset', preset, '-B', build, f'-DCMAKE_CXX_COMPILER={clang}',
+                            '-DBUILD_TESTING=OFF', '-DCMAKE_EXPORT_COMPILE_COMMANDS=ON'],
+                           cwd=root, check=True, stdout=subprocess.DEVNULL)
+            commands = json.loads((Path(build) / 'compile_commands.json').read_text())
+        out[preset] = {str(Path(c['file']).resolve().relative_to(root)): kept(shlex.split(c['command']))
+                       for c in commands if Path(c['file']).resolve().is_relative_to(root)}
+        missing = set(PROGRAMS.values()) - set(out[preset])
+        if missing:
+            raise SystemExit(f'the preset {preset} compiles no {", ".join(sorted(missing))}')
+    if cache is not None:
+        cache.write_text(json.dumps(out, indent=1))
+    return out
+
+
+def compile_ir(clang: str, tree: Path, b: Build, out: Path) -> str:
+    names = ['-fno-discard-value-names'] if b.names else []
+    subprocess.run([clang, '-S', '-emit-llvm', '-g0', '-std=c++20', *names, f'-I{tree}', *b.flags,
+                    '-o', str(out), str(tree / b.source)], check=True)
+    if b.kind == 'front-end':
+        # opt beside the clang that wrote the IR, of the same version.
+        opt = Path(os.path.realpath(shutil.which(clang) or clang)).parent / 'opt'
+        subprocess.run([str(opt), f'-passes={FRONT_END_PASSES}', '-S', '-o', str(out), str(out)], check=True)
     return out.read_text()
 
 
@@ -85,7 +179,7 @@ def defined(text: str, function: str) -> str:
     """The linkage name of `function`'s one definition in `text`."""
     names = re.findall(rf'^define [^@]*(@_Z\w*\d{function}\w*)\(', text, re.M)
     if len(names) != 1:
-        raise SystemExit(f'{len(names)} definitions of {function} in the IR')
+        raise Unread(f'{len(names)} definitions of {function} in the IR')
     return names[0]
 
 
@@ -131,46 +225,76 @@ def main() -> int:
     parser.add_argument('--tree', type=Path, default=Path(__file__).resolve().parents[2],
                         help='the source tree to read (default: the one holding this tool)')
     parser.add_argument('--levels', default=' '.join(LEVELS), help=f'the optimisation levels (default: {" ".join(LEVELS)})')
+    parser.add_argument('--builds', default=' '.join(KINDS),
+                        help=f'which kinds of build: {", ".join(KINDS)} (default: all)')
+    parser.add_argument('--shipped', default=' '.join(SHIPPED), help=f'the presets that ship (default: {" ".join(SHIPPED)})')
+    parser.add_argument('--shipped-flags', type=Path,
+                        help="a file that keeps the shipped presets' flags: read if it exists, else written")
     parser.add_argument('functions', nargs='+', choices=sorted(CONTRACTS))
     options = parser.parse_args()
+    kinds = options.builds.split()
+    if set(kinds) - set(KINDS):
+        parser.error(f'--builds takes {", ".join(KINDS)}')
+    try:
+        return prove_all(options, kinds)
+    except Exception:  # noqa: BLE001 - a fault of the prover's own, told apart from a verdict
+        traceback.print_exc()
+        print('the prover crashed: this is a fault of tools/proof, not a verdict on the code', file=sys.stderr)
+        return CRASHED
+
+
+def prove_all(options: argparse.Namespace, kinds: list[str]) -> int:
     started = time.monotonic()
-    jobs = builds(set(options.functions), options.levels.split())
-    sources = sorted({(source, flags) for _, source, flags, _ in jobs})
+    shipped = {}
+    if 'shipped' in kinds:
+        try:
+            shipped = shipped_flags(options.clang, options.shipped.split(), options.shipped_flags)
+        except subprocess.CalledProcessError:
+            print('CMake could not configure the shipped presets with clang++', file=sys.stderr)
+            return NOT_COMPILED
+    jobs = builds(set(options.functions), options.levels.split(), kinds, shipped)
+    compiles = sorted({(b.source, b.flags, b.kind, b.names) for b in jobs})
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(os.cpu_count()) as threads:
         try:
-            texts = dict(zip(sources, threads.map(
-                lambda sf: compile_ir(options.clang, options.tree, sf[0], sf[1], Path(scratch) / f'{sources.index(sf)}.ll'),
-                sources)))
+            texts = dict(zip(compiles, threads.map(
+                lambda c: compile_ir(options.clang, options.tree, Build('', c[0], c[1], (), c[2], c[3]),
+                                     Path(scratch) / f'{compiles.index(c)}.ll'), compiles)))
         except subprocess.CalledProcessError:
             print('clang++ could not compile the sources', file=sys.stderr)
-            return 3
-    keys, unique = [], {}
-    for function, source, flags, arguments in jobs:
-        text = texts[(source, flags)]
-        name = defined(text, function)
-        key = hashlib.sha256(repr((function, arguments, relevant(text, name))).encode()).hexdigest()
+            return NOT_COMPILED
+    keys, unique, unreadable = [], {}, {}
+    for b in jobs:
+        text = texts[(b.source, b.flags, b.kind, b.names)]
+        try:
+            key = hashlib.sha256(repr((b.function, b.arguments, relevant(text, defined(text, b.function)))).encode()).hexdigest()
+        except Unread as e:
+            key = f'unread {len(unreadable)}'
+            unreadable[key] = str(e)
         keys.append(key)
-        unique.setdefault(key, (function, arguments, text))
+        if key not in unreadable:
+            unique.setdefault(key, (b.function, b.arguments, text))
     with ProcessPoolExecutor(os.cpu_count()) as processes:
-        results = dict(zip(unique, processes.map(prove, *zip(*unique.values()))))
-    status, total, shown = 0, 0, set()
-    for (function, _, flags, _), key in zip(jobs, keys):
+        results = dict(zip(unique, processes.map(prove, *zip(*unique.values())))) if unique else {}
+    results.update({key: (0, [], why) for key, why in unreadable.items()})
+    failed = refused = False
+    total, shown = 0, set()
+    for b, key in zip(jobs, keys):
         count, failures, unread = results[key]
-        where = describe(function, flags)
+        where = describe(b)
         if unread is not None:
             print(f'{where}: the reader cannot read the IR: {unread}\n'
                   'See tools/proof/README.md, "When the IR changes".', file=sys.stderr)
-            status = 2
+            refused = True
             continue
         for failure in failures:
             print(f'{where}: NOT PROVEN: {failure}', file=sys.stderr)
-        status = status or (1 if failures else 0)
+        failed = failed or bool(failures)
         same = ' (the same IR as a build above)' if key in shown else ''
         shown.add(key)
         total += 0 if same else count
         print(f'{where}: {count} obligations{", not all," if failures else ""} proven{same}')
     print(f'{total} obligations, in {len(unique)} proofs of {len(jobs)} builds, {time.monotonic() - started:.1f} s')
-    return status
+    return NOT_PROVEN if failed else REFUSED if refused else PROVEN
 
 
 if __name__ == '__main__':

@@ -47,7 +47,7 @@ class Contract:
         char = z3.BitVecVal(ord('0'), 8) + (z3.LShR(row, z3.ZeroExt(5, 7 - col)) & 1)
         return z3.Lambda([i], z3.If(z3.ULT(i, 2048), char, z3.BitVecVal(0, 8)))
 
-    def invariant(self, fn: str, label: str, env: dict, values: dict) -> None:
+    def invariant(self, fn: str, label: str, env: dict, values: dict, top: bool) -> None:
         return None
 
     def lemmas(self) -> list[Obligation]:
@@ -76,11 +76,13 @@ class EightDigits(Contract):
         if end.kind != 'ret' or not returned or end.st.events:
             m.oblige(end.st, f'decTo8Bin ends by {end.kind}, events {end.st.events}', z3.BoolVal(False))
             return
-        m.oblige(end.st, 'decTo8Bin returns the buffer', end.value.off == 0)
-        mem = end.st.mem[self.buffer.obj]
+        m.oblige(end.st, 'decTo8Bin returns the buffer', z3.And(end.value.off == 0, z3.Not(end.value.undef)))
+        mem, shadow = end.st.mem[self.buffer.obj], end.st.shadow[self.buffer.obj]
         for j in range(8):
             m.oblige(end.st, f'decTo8Bin: character {j}', z3.Select(mem, m.ptrint(j)) == digit(self.v, m.ptrint(7 - j)))
         m.oblige(end.st, 'decTo8Bin: the zero byte', z3.Select(mem, m.ptrint(8)) == 0)
+        m.oblige(end.st, 'decTo8Bin: the 9 characters defined',
+                 z3.And([z3.Select(shadow, m.ptrint(j)) == 0 for j in range(9)]))
 
 
 class NDigits(Contract):
@@ -134,11 +136,13 @@ class NDigits(Contract):
             # Every k below N, which is below 2^31: a 32-bit k, widened.
             k = z3.BitVec('k', 32)
             k = z3.ZeroExt(self.pw - 32, k) if self.pw > 32 else k
-            mem = end.st.mem[heap]
+            mem, shadow = end.st.mem[heap], end.st.shadow[heap]
             m.oblige(end.st, 'decToNBin returns only for a width it takes', z3.Not(z3.Or(negative, too_large)))
-            m.oblige(end.st, 'decToNBin: N + 1 characters, the first owned', z3.And(size == width + 1, owned.off == 0))
-            m.oblige(end.st, 'decToNBin: the zero byte', z3.Select(mem, width) == 0)
-            m.oblige(end.st, 'decToNBin: digit k', z3.Implies(z3.ULT(k, width), z3.Select(mem, width - 1 - k) == digit(v, k)))
+            m.oblige(end.st, 'decToNBin: N + 1 characters, the first owned',
+                     z3.And(size == width + 1, owned.off == 0, z3.Not(owned.undef)))
+            m.oblige(end.st, 'decToNBin: the zero byte', z3.And(z3.Select(mem, width) == 0, z3.Select(shadow, width) == 0))
+            m.oblige(end.st, 'decToNBin: digit k', z3.Implies(z3.ULT(k, width), z3.And(
+                z3.Select(mem, width - 1 - k) == digit(v, k), z3.Select(shadow, width - 1 - k) == 0)))
         elif self.refusal(end, NEGATIVE, '@_ZTISt16invalid_argument'):
             m.oblige(end.st, 'decToNBin refuses a negative width', negative)
         elif self.refusal(end, TOO_LARGE, '@_ZTISt20bad_array_new_length'):

@@ -10,6 +10,9 @@ import re
 from dataclasses import dataclass, field
 
 
+UNNAMED = re.compile(r'%\d+')
+
+
 class Unread(Exception):
     """A construct this reader does not know."""
 
@@ -178,7 +181,7 @@ class Stream:
             return ('int', int(tok))
         if tok in ('true', 'false'):
             return ('int', int(tok == 'true'))
-        if tok in ('null', 'undef'):
+        if tok in ('null', 'undef', 'poison'):
             return (tok,)
         if tok == 'getelementptr':
             inbounds = self.take('inbounds')
@@ -196,18 +199,26 @@ class Stream:
             return operand[1]
         raise Unread(f'unknown operand {tok!r} in: {self.line}')
 
-    def typed(self) -> tuple:
+    def typed(self, attrs: dict | None = None) -> tuple:
         self.take('inrange')  # a promise about later accesses, each checked anyway
+        if self.take('metadata'):  # an intrinsic's note, no value
+            return None, ('meta', self.next())
         ty = self.type()
-        self.attributes()
+        found = self.attributes()
+        if attrs is not None:
+            attrs.update(found)
         return ty, self.value(ty)
 
-    def operands_until(self, end: str) -> list:
+    def operands_until(self, end: str, attrs: list | None = None) -> list:
+        """Typed operands up to `end`; each one's attributes go to `attrs`."""
         out = []
         while not self.take(end):
             if out:
                 self.expect(',')
-            out.append(self.typed())
+            found: dict = {}
+            out.append(self.typed(found))
+            if attrs is not None:
+                attrs.append(found)
         return out
 
 
@@ -226,6 +237,7 @@ class Function:
     params: list  # (type, name, attributes)
     blocks: dict  # label -> list of Instr
     entry: str
+    returns_noundef: bool = False
 
 
 @dataclass
@@ -236,7 +248,19 @@ class Module:
     pointer_bytes: int
     lines: dict = field(default_factory=dict)  # each global's line
     target: str = ''
+    linkage: dict = field(default_factory=dict)  # name -> the words before its type
+    align: dict = field(default_factory=dict)  # global -> its alignment
+    semantic_interposition: bool = False
 
+
+# The linkages whose definition another one may replace at link time
+# (LangRef's interposable linkages): what such a definition says is not
+# what runs.
+INTERPOSABLE = {'weak', 'linkonce', 'extern_weak', 'common'}
+# Words a global or a function definition may carry that change nothing
+# the proof reads.
+HARMLESS = {'private', 'internal', 'linkonce_odr', 'weak_odr', 'external', 'available_externally',
+            'dso_local', 'dso_preemptable', 'default', 'hidden', 'protected', 'unnamed_addr', 'local_unnamed_addr'}
 
 BINARY = {'add', 'sub', 'mul', 'and', 'or', 'xor', 'shl', 'lshr', 'ashr', 'udiv', 'sdiv', 'urem', 'srem'}
 CASTS = {'zext', 'sext', 'trunc', 'bitcast'}
@@ -304,17 +328,52 @@ def parse_instr(line: str) -> Instr:
         a['v'] = None if isinstance(a['ty'], Void) else s.value(a['ty'])
     elif op == 'alloca':
         a['ty'] = s.type()
+        a['align'] = 1
         if s.take(','):
             s.expect('align')
-            s.next()
+            a['align'] = int(s.next())
     elif op == 'load':
+        if s.take('volatile') or s.peek() == 'atomic':
+            raise Unread(f'a volatile or atomic load: {line.strip()}')
         a['ty'] = s.type()
         s.expect(',')
         a['p'] = s.typed()[1]
     elif op == 'store':
+        if s.take('volatile') or s.peek() == 'atomic':
+            raise Unread(f'a volatile or atomic store: {line.strip()}')
         a['ty'], a['v'] = s.typed()
         s.expect(',')
         a['p'] = s.typed()[1]
+    elif op == 'extractvalue':
+        a['from'], a['v'] = s.typed()
+        a['at'] = []
+        while s.peek() == ',' and not (s.peek(1) or '').startswith('!'):
+            s.next()
+            a['at'].append(int(s.next()))
+    elif op == 'insertvalue':
+        a['ty'], a['v'] = s.typed()
+        s.expect(',')
+        a['elty'], a['element'] = s.typed()
+        a['at'] = []
+        while s.peek() == ',' and not (s.peek(1) or '').startswith('!'):
+            s.next()
+            a['at'].append(int(s.next()))
+    elif op == 'freeze':
+        a['ty'], a['v'] = s.typed()
+    elif op == 'switch':
+        a['ty'], a['v'] = s.typed()
+        s.expect(',')
+        s.expect('label')
+        a['default'] = s.next()
+        s.expect('[')
+        a['cases'] = []
+        while not s.take(']'):
+            ty, v = s.typed()
+            if v[0] != 'int':
+                raise Unread(f'a switch case that is not a number: {line.strip()}')
+            s.expect(',')
+            s.expect('label')
+            a['cases'].append((v[1], s.next()))
     elif op == 'getelementptr':
         a['inbounds'] = s.take('inbounds')
         a['ty'] = s.type()
@@ -329,8 +388,11 @@ def parse_instr(line: str) -> Instr:
         a['ty'] = s.type()
         s.attributes()
         a['callee'] = s.next()
+        if not a['callee'].startswith('@'):
+            raise Unread(f'a call through a pointer: {line.strip()}')
         s.expect('(')
-        a['args'] = s.operands_until(')')
+        a['attrs'] = []
+        a['args'] = s.operands_until(')', a['attrs'])
         while s.peek() and s.peek().startswith('#'):
             s.next()
         if op == 'invoke':
@@ -340,14 +402,17 @@ def parse_instr(line: str) -> Instr:
             s.expect('unwind')
             s.expect('label')
             a['unwind'] = s.next()
-    elif op in ('landingpad', 'resume', 'unreachable'):
+    elif op == 'landingpad':
+        a['ty'] = s.type()
+        s.i = len(s.t)
+    elif op in ('resume', 'unreachable'):
         s.i = len(s.t)
     else:
         raise Unread(f'unknown instruction {op!r}: {line.strip()}')
     while s.take(','):
         if s.peek() == 'align':
             s.next()
-            s.next()
+            a['align'] = int(s.next())
         elif (s.peek() or '').startswith('!'):
             s.next()
             s.next()
@@ -465,20 +530,61 @@ def parse_module(text: str) -> Module:
             s = Stream(tokens(line), line)
             name = s.next()
             s.expect('=')
+            words = []
             while s.peek() not in ('constant', 'global'):
-                s.next()
+                words.append(s.next())
             constant = s.next() == 'constant'
             ty = s.type()
-            external = 'external' in s.t[:s.i]
-            m.globals[name] = (ty, constant, None if external else s)
+            # A declaration has no initializer: the type is followed by
+            # nothing or by its attributes.
+            declared = s.done() or s.peek() == ','
+            m.globals[name] = (ty, constant, None if declared else s)
             m.lines[name] = line
+            m.linkage[name] = words
+            m.align[name] = int(s.t[-1]) if len(s.t) > 2 and s.t[-2] == 'align' else 1
         elif line.startswith('define '):
             body = []
             while not lines[k].startswith('}'):
                 body.append(lines[k])
                 k += 1
-            m.functions[name_of(line)] = (line, body)
+            name = name_of(line)
+            m.functions[name] = (line, body)
+            m.linkage[name] = line[len('define '):line.index(name)].split()
+        elif line.startswith('declare '):
+            name = name_of(line)
+            m.linkage[name] = line[len('declare '):line.index(name)].split()
+        elif 'SemanticInterposition' in line:
+            m.semantic_interposition = True
     return m
+
+
+def replaceable(m: Module, name: str) -> str | None:
+    """Why the linker may put another definition of `name` in place of
+    this module's, or None when it may not."""
+    words = m.linkage.get(name, [])
+    if INTERPOSABLE & set(words):
+        return f'{name} is {" ".join(sorted(INTERPOSABLE & set(words)))}, interposable'
+    external = not {'private', 'internal', 'linkonce_odr', 'weak_odr'} & set(words)
+    if external and m.semantic_interposition and 'dso_local' not in words:
+        return f'{name} may be interposed (semantic interposition)'
+    return None
+
+
+def known_contents(m: Module, name: str) -> str | None:
+    """Why a global's initializer is not its contents when a function
+    reads it, or None when it is: only a constant that no other
+    definition can replace keeps what it was given."""
+    ty, constant, s = m.globals[name]
+    unknown = [w for w in m.linkage[name] if w not in HARMLESS and w not in INTERPOSABLE]
+    if unknown:
+        return f'{name}: {" ".join(unknown)} not modelled'
+    if s is None:
+        return f'{name} is defined elsewhere'
+    if not constant:
+        return f'{name} is not constant'
+    if 'available_externally' in m.linkage[name]:
+        return f'{name} is available_externally'
+    return replaceable(m, name)
 
 
 def name_of(define_line: str) -> str:
@@ -503,7 +609,10 @@ def parse_function(m: Module, name: str) -> Function:
         ty = s.type()
         attrs = s.attributes()
         params.append((ty, s.next(), attrs))
-    blocks, label, entry = {}, None, None
+    # Unnamed values are numbered from the parameters on, and an entry
+    # block without a label takes the next number.
+    blocks: dict[str, list[str]] = {}
+    label = entry = None
     for raw in body:
         line = '' if raw.lstrip().startswith(';') else raw.split('; ')[0]
         if not line.strip():
@@ -512,17 +621,23 @@ def parse_function(m: Module, name: str) -> Function:
             label = '%' + line.split(':')[0].strip()
             entry = entry or label
             blocks[label] = []
-        elif line.lstrip().startswith(('to label', 'cleanup', 'catch', 'filter')):
-            blocks[label][-1] = blocks[label][-1] + ' ' + line.strip()
+            continue
+        if label is None:
+            label = entry = '%' + str(sum(1 for p in params if UNNAMED.fullmatch(p[1])))
+            blocks[label] = []
+        last = blocks[label][-1] if blocks[label] else ''
+        if line.lstrip().startswith(('to label', 'cleanup', 'catch', 'filter')) or last.count('[') > last.count(']'):
+            blocks[label][-1] = last + ' ' + line.strip()
         else:
             blocks[label].append(line.strip())
     parsed = {b: [parse_instr(t) for t in text] for b, text in blocks.items()}
-    return Function(name, params, parsed, entry)
+    return Function(name, params, parsed, entry, 'noundef' in header[:header.index(name)].split())
 
 
 def global_bytes(m: Module, name: str) -> list[int] | None:
+    """A global's contents, or None where they are unknown."""
     ty, _, s = m.globals[name]
-    if s is None:
+    if s is None or known_contents(m, name) is not None:
         return None
     if isinstance(s, list):
         return s

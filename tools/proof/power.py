@@ -71,8 +71,11 @@ class Loop:
     """The square-and-multiply loop: result * pow(base, exponent) stays
     x^y, and the exponent goes down."""
 
-    def __init__(self, roles: dict, x: z3.BitVecRef, y: z3.BitVecRef) -> None:
-        self.roles, self.x, self.y = roles, x, y
+    def __init__(self, roles: dict, x: z3.BitVecRef, y: z3.BitVecRef, top: bool) -> None:
+        # top: the exponent is tested at the header, before each round (as
+        # the front end writes the loop), not after it (as the optimiser
+        # rotates it): there it may be 0.
+        self.roles, self.x, self.y, self.top = roles, x, y, top
 
     def parts(self, values: dict) -> tuple:
         # A base that does not change is no value of the loop's: x.
@@ -80,7 +83,7 @@ class Loop:
 
     def holds(self, values: dict) -> z3.BoolRef:
         r, b, e = self.parts(values)
-        return z3.And(r * POW(b, e) == POW(self.x, self.y), e != 0)
+        return z3.And(r * POW(b, e) == POW(self.x, self.y), z3.Or(z3.BoolVal(self.top), e != 0))
 
     def rank(self, values: dict) -> z3.BitVecRef:
         return self.parts(values)[2]
@@ -95,7 +98,7 @@ class Loop:
 
     def facts(self, values: dict) -> list:
         _, b, e = self.parts(values)
-        return [halves(b, e), zero(b * b)]
+        return [halves(b, e), zero(b * b), zero(b)]
 
 
 class Power:
@@ -122,7 +125,7 @@ class Power:
     def table(self, name: str, data: list, pw: int) -> None:
         return None
 
-    def invariant(self, fn: str, label: str, env: dict, values: dict) -> Loop:
+    def invariant(self, fn: str, label: str, env: dict, values: dict, top: bool) -> Loop:
         # The exponent starts as y and the base as x; the third is the result.
         roles = {}
         for name, v in values.items():
@@ -132,7 +135,7 @@ class Power:
                 roles.setdefault(role, name)
         if fn != NAME or not {'r', 'e'} <= set(roles) or len(roles) != len(values):
             raise Unread(f'{fn} {label}: a loop that is not result, base and exponent from x and y')
-        return Loop(roles, self.x, self.y)
+        return Loop(roles, self.x, self.y, top)
 
     def judge(self, m: Machine, end: End) -> None:
         """The optional<int> is its value's 4 bytes, then 1 if it has one:
@@ -141,12 +144,16 @@ class Power:
             m.oblige(end.st, f'xpowy ends by {end.kind}', z3.BoolVal(False))
             return
         if self.result is None and end.value is not None and end.value.size() == 64:
-            optional = end.value
+            optional, undefined = end.value, end.undef
         elif self.result is not None and end.value is None:
-            optional = m.load(end.st, self.result, Int(64), 'xpowy\'s result')
+            optional, undefined = m.load(end.st, self.result, Int(64), 'xpowy\'s result')
         else:
             raise Unread('xpowy returns neither an i64 nor into memory')
         has, value = z3.Extract(39, 32, optional) == 1, z3.Extract(31, 0, optional)
+        # The flag is defined, and the value where the flag says there is
+        # one; the bytes after them pad.
+        m.oblige(end.st, 'xpowy: a defined flag, and value if it has one',
+                 z3.And(z3.Extract(39, 32, undefined) == 0, z3.Implies(has, z3.Extract(31, 0, undefined) == 0)))
         said = end.st.events == [('puts', MESSAGE)]
         silent = end.st.events == []
         end.st.pc.append(zero(self.x))

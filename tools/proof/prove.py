@@ -23,17 +23,17 @@ def abstract(formulas: list) -> tuple[list, bool]:
     formulas = [z3.simplify(f) for f in formulas]
     apps: dict[int, z3.ExprRef] = {}
     seen: set[int] = set()
-
-    def walk(t: z3.ExprRef) -> None:
+    # By a stack, not by recursion: a term may be thousands deep (the
+    # digit table's bytes as a chain of stores).
+    todo = list(formulas)
+    while todo:
+        t = todo.pop()
         if t.get_id() in seen:
-            return
+            continue
         seen.add(t.get_id())
         if z3.is_app(t) and t.num_args() and t.decl().kind() == z3.Z3_OP_UNINTERPRETED:
             apps[t.get_id()] = t
-        for c in t.children():
-            walk(c)
-    for f in formulas:
-        walk(f)
+        todo += t.children()
     if not apps:
         return formulas, False
     pairs = [(t, z3.Const(f'{t.decl().name()}!{k}', t.sort())) for k, t in enumerate(apps.values())]

@@ -2,8 +2,18 @@
 """Runs a function of the IR on symbolic arguments, path by path, and
 collects what must hold for it to be free of undefined behaviour: no
 poison from a wrapping nsw or nuw operation, no shift of a whole word or
-more, every access and every pointer inside its object, no unreachable
-point reached. A loop with an invariant (from the contract) is cut there;
+more, every access and every pointer inside its object, every access as
+aligned as it says against its object's alignment, no access to a local
+whose lifetime has ended, no undefined value (undef, poison or a byte
+never written) reaching a branch, an address, a divisor, a size, a
+noundef argument or a noundef return, no unreachable point reached.
+
+Each value has beside it its undefined bits: a mask for an integer (in
+env under '?' and its name), a flag for an i1 or a pointer, and a mask per
+byte of memory (State.shadow). undef and poison are both all their bits
+undefined, and so stricter than LLVM where poison is weaker; a value read
+from an undefined bit may be anything, and is only ever used where its
+bits are proven defined first. A loop with an invariant (from the contract) is cut there;
 any other loop is followed round by round, and refused if it has not ended
 after MAX_ROUNDS. Paths end in a return, a throw, an abort or an unwinding,
 which the contract then judges."""
@@ -15,16 +25,21 @@ from dataclasses import dataclass, field
 
 import z3
 
-from .ir import BINARY, Array, Function, Int, Module, Ptr, Struct, Unread, field_offset, global_bytes, parse_function, resolve, size_of
+from .ir import (BINARY, Array, Function, Int, Module, Ptr, Struct, Unread, align_of, field_offset, global_bytes, parse_function,
+                 replaceable, resolve, size_of)
 
 MAX_ROUNDS = 64
 fresh = itertools.count()
+
+
+FALSE = z3.BoolVal(False)
 
 
 @dataclass
 class Pointer:
     obj: str
     off: z3.BitVecRef
+    undef: z3.BoolRef = FALSE  # whether it may be an undefined pointer
 
 
 @dataclass
@@ -47,10 +62,13 @@ class State:
     slots: dict = field(default_factory=dict)
     events: list = field(default_factory=list)
     loop: tuple | None = None  # header, invariant, values at the cut, splits, body
+    shadow: dict = field(default_factory=dict)  # object -> its undefined bits, a mask a byte
+    align: dict = field(default_factory=dict)  # object -> the alignment its address is known to have
+    dead: set = field(default_factory=set)  # locals whose lifetime has ended
 
     def copy(self) -> State:
-        return State(list(self.pc), dict(self.mem), dict(self.size),
-                     dict(self.slots), list(self.events), self.loop)
+        return State(list(self.pc), dict(self.mem), dict(self.size), dict(self.slots), list(self.events),
+                     self.loop, dict(self.shadow), dict(self.align), set(self.dead))
 
 
 @dataclass
@@ -58,6 +76,43 @@ class End:
     kind: str  # ret, throw, abort or unwind
     value: object
     st: State
+    undef: object = None  # the returned value's undefined bits
+
+
+@dataclass
+class Aggregate:
+    """A struct value: each field's value and undefined bits, or None
+    for a field never set."""
+    fields: list
+
+
+def zero_mask(v: object) -> object:
+    """The undefined bits of a defined value: none."""
+    if isinstance(v, (Pointer, Aggregate)) or v is None:
+        return None
+    return FALSE if z3.is_bool(v) else z3.BitVecVal(0, v.size())
+
+
+def defined(v: object, mask: object) -> z3.BoolRef:
+    """That no bit of v is undefined."""
+    if isinstance(v, Pointer):
+        return z3.Not(v.undef)
+    if mask is None:
+        return z3.BoolVal(True)
+    return z3.Not(mask) if z3.is_bool(mask) else mask == 0
+
+
+def anything(mask: object) -> z3.BoolRef:
+    return mask if z3.is_bool(mask) else mask != 0
+
+
+def smear(mask: z3.BitVecRef) -> z3.BitVecRef:
+    """Every bit from the lowest undefined one up: what a carry can reach."""
+    return mask | -mask
+
+
+def all_if(cond: z3.BoolRef, bits: int) -> z3.BitVecRef:
+    return z3.If(cond, z3.BitVecVal(-1, bits), z3.BitVecVal(0, bits))
 
 
 def concrete(t: z3.ExprRef) -> int | None:
@@ -112,6 +167,8 @@ class Machine:
         self.pw = m.pointer_bytes * 8
         self.obligations: list[Obligation] = []
         self.functions: dict[str, Function] = {}
+        # What operator new[] promises (__STDCPP_DEFAULT_NEW_ALIGNMENT__).
+        self.new_align = 16 if m.pointer_bytes == 8 else 8
 
     def ptrint(self, n: int) -> z3.BitVecRef:
         return z3.BitVecVal(n, self.pw)
@@ -119,6 +176,11 @@ class Machine:
     def oblige(self, st: State, label: str, claim: z3.BoolRef) -> None:
         splits = st.loop[3] if st.loop else []
         self.obligations.append(Obligation(label, list(st.pc), claim, splits))
+
+    def need(self, st: State, label: str, claim: z3.BoolRef) -> None:
+        """An obligation, left out where it holds on its face."""
+        if not z3.is_true(z3.simplify(claim)):
+            self.oblige(st, label, claim)
 
     def function(self, name: str) -> Function:
         if name not in self.functions:
@@ -131,23 +193,30 @@ class Machine:
             return
         if name in self.m.globals:
             data = global_bytes(self.m, name)
-            if data is None:  # external: its declared size, contents unknown
+            if data is None:  # its contents unknown: its declared size
                 st.mem[name] = z3.Array(f'{name}#{next(fresh)}', z3.BitVecSort(self.pw), z3.BitVecSort(8))
                 st.size[name] = self.ptrint(size_of(self.m.globals[name][0], self.m))
             else:
                 formula = self.contract.table(name, data, self.pw)
                 st.mem[name] = self.bytes_array(data) if formula is None else formula
                 st.size[name] = self.ptrint(len(data))
+            st.align[name] = self.m.align.get(name, 1)
         elif name.startswith('*'):
             st.mem[name] = z3.Array(f'{name}#{next(fresh)}', z3.BitVecSort(self.pw), z3.BitVecSort(8))
             st.size[name] = None
+            st.align[name] = 1
         else:
             raise Unread(f'no object {name}')
+        # Static storage is never undefined.
+        st.shadow[name] = z3.K(z3.BitVecSort(self.pw), z3.BitVecVal(0, 8))
 
-    def new_obj(self, st: State, name: str, size: z3.BitVecRef) -> Pointer:
+    def new_obj(self, st: State, name: str, size: z3.BitVecRef, align: int = 1) -> Pointer:
+        """A fresh object of `size` bytes, none of them written yet."""
         name = f'{name}#{next(fresh)}'
         st.mem[name] = z3.Array(name, z3.BitVecSort(self.pw), z3.BitVecSort(8))
+        st.shadow[name] = z3.K(z3.BitVecSort(self.pw), z3.BitVecVal(0xFF, 8))
         st.size[name] = size
+        st.align[name] = align
         return Pointer(name, self.ptrint(0))
 
     def bytes_array(self, data: list[int]) -> z3.ArrayRef:
@@ -158,13 +227,32 @@ class Machine:
         return arr
 
     def inside(self, st: State, p: Pointer, n: z3.BitVecRef, label: str, write: bool = False) -> None:
+        """An access of n bytes at p: a defined address, inside a live
+        object, and no write to a global."""
+        self.need(st, f'{label}: defined address', z3.Not(p.undef))
+        if p.obj == 'null':
+            self.oblige(st, f'{label}: inside an object, not null', z3.BoolVal(False))
+            return
         self.obj(st, p.obj)
+        if p.obj in st.dead:
+            self.oblige(st, f'{label}: {p.obj} is dead (its lifetime ended)', z3.BoolVal(False))
+            return
         size = st.size[p.obj]
         if size is None or write and (p.obj in self.m.globals or p.obj.startswith('*')):
             self.oblige(st, f'{label}: {"a write to a global" if size is not None else "an unknown object"} {p.obj}',
                         z3.BoolVal(False))
             return
         self.oblige(st, f'{label}: inside {p.obj}', z3.And(z3.ULE(n, size), z3.ULE(p.off, size - n)))
+
+    def aligned(self, st: State, p: Pointer, align: int, label: str) -> None:
+        """p is a multiple of `align`: its object's alignment must be at
+        least that, and its offset a multiple of it."""
+        if align <= 1 or p.obj == 'null':
+            return
+        self.obj(st, p.obj)
+        known = st.align.get(p.obj, 1)
+        self.need(st, f'{label}: aligned to {align} ({p.obj} is aligned to {known})',
+                  z3.And(z3.BoolVal(align <= known), z3.URem(p.off, align) == 0))
 
     def cstring(self, st: State, p: Pointer) -> str:
         off = concrete(p.off)
@@ -189,15 +277,31 @@ class Machine:
             return z3.BoolVal(bool(v[1])) if ty.bits == 1 else z3.BitVecVal(v[1], ty.bits)
         if kind == 'null':
             return Pointer('null', self.ptrint(0))
-        if kind == 'undef':  # any value: a variable of its own each time it is read
+        if kind in ('undef', 'poison'):  # any value: a variable of its own each time it is read
             ty = resolve(ty, self.m)
-            if not isinstance(ty, Int) or ty.bits == 1:
-                raise Unread(f'undef of type {ty}')
-            return z3.BitVec(f'undef#{next(fresh)}', ty.bits)
+            if isinstance(ty, Struct):  # no field set yet
+                return Aggregate([None] * len(ty.fields))
+            if not isinstance(ty, Int):
+                raise Unread(f'{kind} of type {ty}')
+            return z3.Bool(f'undef#{next(fresh)}') if ty.bits == 1 else z3.BitVec(f'undef#{next(fresh)}', ty.bits)
         if kind == 'gep':
             _, inbounds, base_ty, (_, base), idx = v
             return self.gep(None, env, base_ty, self.val(env, base, None), idx, False, '')
         raise Unread(f'operand {v}')
+
+    def mask(self, env: dict, v: tuple, value: object) -> object:
+        """The undefined bits of operand v, whose value is `value`."""
+        if isinstance(value, Aggregate):
+            return None
+        if v[0] in ('undef', 'poison'):
+            return z3.BoolVal(True) if z3.is_bool(value) else z3.BitVecVal(-1, value.size())
+        if v[0] == 'local' and '?' + v[1] in env:
+            return env['?' + v[1]]
+        return zero_mask(value)
+
+    def operand(self, env: dict, v: tuple, ty: object) -> tuple:
+        value = self.val(env, v, ty)
+        return value, self.mask(env, v, value)
 
     def index(self, env: dict, ty: object, v: tuple) -> z3.BitVecRef:
         i = self.val(env, v, ty)
@@ -210,6 +314,7 @@ class Machine:
         # The offset, and the offset in twice the bits, where nothing wraps:
         # inbounds asks that one to stay inside the object.
         off, wide = base.off, z3.ZeroExt(self.pw, base.off)
+        undef = [base.undef]
         for k, (ity, iv) in enumerate(idx):
             ty = resolve(ty, self.m) if k else ty
             if k and isinstance(ty, Struct) and iv[0] == 'int':
@@ -217,13 +322,14 @@ class Machine:
             elif k == 0 or isinstance(ty, Array):
                 ty = ty if k == 0 else ty.of
                 i = self.index(env, ity, iv)
+                undef.append(anything(self.mask(env, iv, self.val(env, iv, ity))))
                 step = i * size_of(ty, self.m)
                 wide = wide + z3.SignExt(self.pw, i) * size_of(ty, self.m) - z3.SignExt(self.pw, step)
             else:
                 raise Unread(f'{label}: getelementptr into {ty}')
             off, wide = off + step, wide + z3.SignExt(self.pw, step)
-        p = Pointer(base.obj, z3.simplify(off))
-        if inbounds and st is not None:
+        p = Pointer(base.obj, z3.simplify(off), z3.simplify(z3.Or(undef)))
+        if inbounds and st is not None and p.obj != 'null':
             self.obj(st, p.obj)
             size = st.size[p.obj]
             self.oblige(st, f'{label}: inbounds, inside {p.obj}', z3.BoolVal(False) if size is None else
@@ -231,38 +337,56 @@ class Machine:
         return p
 
     # Execution.
-    def run(self, name: str, args: list, st: State):
+    def run(self, name: str, args: list, st: State, masks: list | None = None, top: bool = True):
         fn = self.function(name)
         if len(args) != len(fn.params):
             raise Unread(f'{name} takes {len(fn.params)} arguments')
         env = {p[1]: a for p, a in zip(fn.params, args)}
+        for (_, param, attrs), a, mask in zip(fn.params, args, masks or [None] * len(args)):
+            if mask is not None:
+                env['?' + param] = mask
+            # The caller keeps the alignment its parameter promises: here
+            # the contract is the caller.
+            if top and isinstance(a, Pointer) and 'align' in attrs and concrete(a.off) == 0:
+                st.align[a.obj] = max(st.align.get(a.obj, 1), attrs['align'])
         yield from self.enter(fn, env, fn.entry, None, st, {}, back_edges(fn))
 
     def enter(self, fn: Function, env: dict, label: str, pred: str | None, st: State, rounds: dict, backs: set):
         block = fn.blocks[label]
         phis = list(itertools.takewhile(lambda i: i.op == 'phi', block))
-        values = {}
+        values, masks = {}, {}
         for i in phis:
             src = dict(i.args['in']).get(pred)
             if src is None:
                 raise Unread(f'{fn.name} {label}: phi without {pred}')
-            values[i.name] = self.val(env, src, i.args['ty'])
+            values[i.name], masks[i.name] = self.operand(env, src, i.args['ty'])
         header = any(b == label for _, b in backs)
         if header and (pred, label) in backs and st.loop and st.loop[0] == label:
             inv, cut = st.loop[1:3]
             self.oblige(st, f'{fn.name} {label}: invariant kept', inv.holds(values))
             self.oblige(st, f'{fn.name} {label}: the loop ends', z3.ULT(inv.rank(values), inv.rank(cut)))
+            for name, v in values.items():
+                self.need(st, f'{fn.name} {label}: defined loop value {name}', defined(v, masks[name]))
             return
-        inv = self.contract.invariant(fn.name, label, env, values) if header else None
+        tails = [t for t, h in backs if h == label]
+        body = set().union(*[loop_body(fn, t, label) for t in tails]) if header else set()
+        # Whether the loop may leave at its header, before a round: then
+        # the invariant must hold when it leaves too.
+        top = any(s not in body for s in successors(block)) if header else False
+        inv = self.contract.invariant(fn.name, label, env, values, top) if header else None
         if inv is not None:
             if st.loop:
                 raise Unread(f'{fn.name} {label}: a loop inside a loop')
             self.oblige(st, f'{fn.name} {label}: invariant on entry', inv.holds(values))
+            # The values the loop carries are defined on entry and at each
+            # round (checked above), so at the cut too.
+            for name, v in values.items():
+                self.need(st, f'{fn.name} {label}: defined loop value {name}', defined(v, masks[name]))
             values, splits = inv.cut(values)
+            masks = {name: zero_mask(v) for name, v in values.items()}
             st = st.copy()
             st.pc += [inv.holds(values)] + inv.facts(values)
-            tails = [t for t, h in backs if h == label]
-            st.loop = (label, inv, values, splits, set().union(*[loop_body(fn, t, label) for t in tails]))
+            st.loop = (label, inv, values, splits, body)
         elif header:
             rounds = dict(rounds)
             rounds[label] = rounds.get(label, 0) + 1
@@ -270,6 +394,7 @@ class Machine:
                 raise Unread(f'{fn.name} {label}: a loop with no invariant runs past {MAX_ROUNDS} rounds')
         env = dict(env)
         env.update(values)
+        env.update({'?' + name: mask for name, mask in masks.items() if mask is not None})
         yield from self.go(fn, env, label, len(phis), st, rounds, backs)
 
     def go(self, fn: Function, env: dict, label: str, at: int, st: State, rounds: dict, backs: set):
@@ -283,7 +408,9 @@ class Machine:
                 if 'to' in a:
                     yield from self.enter(fn, env, a['to'], label, st, rounds, backs)
                     return
-                c = z3.simplify(self.val(env, a['cond'], Int(1)))
+                c, u = self.operand(env, a['cond'], Int(1))
+                self.need(st, f'{where}: defined condition', defined(c, u))
+                c = z3.simplify(c)
                 for cond, to in ((c, a['yes']), (z3.Not(c), a['no'])):
                     if z3.is_false(z3.simplify(cond)):
                         continue
@@ -291,8 +418,30 @@ class Machine:
                     branch.pc.append(cond)
                     yield from self.enter(fn, env, to, label, branch, rounds, backs)
                 return
+            if ins.op == 'switch':
+                v, u = self.operand(env, a['v'], a['ty'])
+                self.need(st, f'{where}: defined condition', defined(v, u))
+                targets: dict[str, list] = {}
+                for n, to in a['cases']:
+                    targets.setdefault(to, []).append(v == z3.BitVecVal(n, v.size()))
+                others = z3.And([v != z3.BitVecVal(n, v.size()) for n, _ in a['cases']])
+                targets.setdefault(a['default'], []).append(others)
+                for to, conds in targets.items():
+                    cond = z3.simplify(z3.Or(conds))
+                    if z3.is_false(cond):
+                        continue
+                    branch = st.copy()
+                    branch.pc.append(cond)
+                    yield from self.enter(fn, env, to, label, branch, rounds, backs)
+                return
             if ins.op == 'ret':
-                yield End('ret', None if a['v'] is None else self.val(env, a['v'], a['ty']), st)
+                if a['v'] is None:
+                    yield End('ret', None, st)
+                    return
+                v, u = self.operand(env, a['v'], a['ty'])
+                if fn.returns_noundef:
+                    self.need(st, f'{where}: defined noundef return', defined(v, u))
+                yield End('ret', v, st, u)
                 return
             if ins.op == 'unreachable':
                 self.oblige(st, f'{where}: reached', z3.BoolVal(False))
@@ -313,26 +462,54 @@ class Machine:
                     env2 = dict(env)
                     if ins.name:
                         env2[ins.name] = end.value
+                        if end.undef is not None:
+                            env2['?' + ins.name] = end.undef
+                        else:
+                            env2.pop('?' + ins.name, None)
                     if ins.op == 'invoke':
                         yield from self.enter(fn, env2, a['normal'], label, end.st, rounds, backs)
                     else:
                         yield from self.go(fn, env2, label, k + 1, end.st, rounds, backs)
                 return
-            value = self.step(env, ins, st, where)
+            value, mask = self.step(env, ins, st, where)
             if ins.name:
                 env[ins.name] = value
+                if mask is None:
+                    env.pop('?' + ins.name, None)
+                else:
+                    env['?' + ins.name] = mask
 
-    def step(self, env: dict, ins, st: State, where: str) -> object:
+    def step(self, env: dict, ins, st: State, where: str) -> tuple:
+        """An instruction's value and its undefined bits."""
         a, op = ins.args, ins.op
         if op == 'landingpad':
-            return None
+            # The exception and its selector: nothing the contracts read.
+            return Aggregate([(Pointer(f'*exception#{next(fresh)}', self.ptrint(0)), None),
+                              (z3.BitVec(f'selector#{next(fresh)}', 32), z3.BitVecVal(0, 32))]), None
+        if op == 'extractvalue':
+            v = self.val(env, a['v'], a['from'])
+            for k in a['at']:
+                if not isinstance(v, Aggregate):
+                    raise Unread(f'{where}: extractvalue from a non-aggregate')
+                v = v.fields[k]
+                if v is None:
+                    raise Unread(f'{where}: a field never inserted')
+                v, mask = v
+            return v, mask if a['at'] else None
+        if op == 'insertvalue':
+            agg = self.val(env, a['v'], a['ty'])
+            if not isinstance(agg, Aggregate) or len(a['at']) != 1:
+                raise Unread(f'{where}: insertvalue into {a["v"]}')
+            fields = list(agg.fields)
+            fields[a['at'][0]] = self.operand(env, a['element'], a['elty'])
+            return Aggregate(fields), None
         if op in BINARY:
-            x, y = self.val(env, a['lhs'], a['ty']), self.val(env, a['rhs'], a['ty'])
+            (x, mx), (y, my) = self.operand(env, a['lhs'], a['ty']), self.operand(env, a['rhs'], a['ty'])
             if z3.is_bool(x):
                 ops = {'and': z3.And, 'or': z3.Or, 'xor': z3.Xor}
                 if op not in ops or a['flags']:
                     raise Unread(f'{where}: {op} on i1')
-                return ops[op](x, y)
+                return ops[op](x, y), z3.Or(mx, my)
             w, flags = x.size(), a['flags']
             checks = {
                 ('add', 'nuw'): lambda: z3.BVAddNoOverflow(x, y, False),
@@ -351,24 +528,42 @@ class Machine:
             if op in ('shl', 'lshr', 'ashr'):
                 self.oblige(st, f'{where}: shift below {w}', z3.ULT(y, w))
             if op in ('udiv', 'sdiv', 'urem', 'srem'):
+                self.need(st, f'{where}: defined divisor', my == 0)
                 self.oblige(st, f'{where}: no division by zero', y != 0)
             if op in ('sdiv', 'srem'):
+                # An undefined dividend may be INT_MIN.
+                self.need(st, f'{where}: defined dividend', mx == 0)
                 self.oblige(st, f'{where}: no INT_MIN / -1', z3.Not(z3.And(x == 1 << (w - 1), y == -1)))
             for flag in sorted(flags):
                 if (op, flag) not in checks:
                     raise Unread(f'{where}: flag {flag}')
-                self.oblige(st, f'{where}: no {flag} wrap', checks[(op, flag)]())
-            return {'add': lambda: x + y, 'sub': lambda: x - y, 'mul': lambda: x * y,
-                    'and': lambda: x & y, 'or': lambda: x | y, 'xor': lambda: x ^ y,
-                    'shl': lambda: x << y, 'lshr': lambda: z3.LShR(x, y), 'ashr': lambda: x >> y,
-                    'udiv': lambda: z3.UDiv(x, y), 'sdiv': lambda: x / y, 'urem': lambda: z3.URem(x, y),
-                    'srem': lambda: z3.SRem(x, y)}[op]()
+                label = f'no {flag} wrap' if flag != 'exact' else 'no exact remainder'
+                self.oblige(st, f'{where}: {label}', checks[(op, flag)]())
+            value = {'add': lambda: x + y, 'sub': lambda: x - y, 'mul': lambda: x * y,
+                     'and': lambda: x & y, 'or': lambda: x | y, 'xor': lambda: x ^ y,
+                     'shl': lambda: x << y, 'lshr': lambda: z3.LShR(x, y), 'ashr': lambda: x >> y,
+                     'udiv': lambda: z3.UDiv(x, y), 'sdiv': lambda: x / y, 'urem': lambda: z3.URem(x, y),
+                     'srem': lambda: z3.SRem(x, y)}[op]()
+            either = mx | my
+            shifted = {'shl': lambda: mx << y, 'lshr': lambda: z3.LShR(mx, y), 'ashr': lambda: mx >> y}
+            mask = {
+                # A defined 0 (for and) or 1 (for or) in either decides the bit.
+                'and': lambda: either & (mx | x) & (my | y),
+                'or': lambda: either & (mx | ~x) & (my | ~y),
+                'xor': lambda: either,
+                'add': lambda: smear(either), 'sub': lambda: smear(either), 'mul': lambda: smear(either),
+            }.get(op, lambda: all_if(either != 0, w))
+            if op in shifted:
+                mask = lambda: z3.If(my == 0, shifted[op](), z3.BitVecVal(-1, w))  # noqa: E731
+            return value, z3.simplify(mask())
         if op == 'icmp':
-            x, y = self.val(env, a['lhs'], a['ty']), self.val(env, a['rhs'], a['ty'])
+            (x, mx), (y, my) = self.operand(env, a['lhs'], a['ty']), self.operand(env, a['rhs'], a['ty'])
+            undef = z3.Or(anything(mx) if mx is not None else FALSE, anything(my) if my is not None else FALSE)
             if isinstance(x, Pointer) or isinstance(y, Pointer):
+                undef = z3.Or(x.undef, y.undef)
                 if x.obj != y.obj:
                     if a['pred'] in ('eq', 'ne'):
-                        return z3.BoolVal(a['pred'] == 'ne')
+                        return z3.BoolVal(a['pred'] == 'ne'), undef
                     raise Unread(f'{where}: order of two objects')
                 x, y = x.off, y.off
             preds = {'eq': lambda: x == y, 'ne': lambda: x != y, 'ult': lambda: z3.ULT(x, y),
@@ -376,105 +571,222 @@ class Machine:
                      'slt': lambda: x < y, 'sle': lambda: x <= y, 'sgt': lambda: x > y, 'sge': lambda: x >= y}
             if a['pred'] not in preds:
                 raise Unread(f'{where}: predicate {a["pred"]}')
-            return preds[a['pred']]()
+            return preds[a['pred']](), z3.simplify(undef)
         if op == 'select':
-            c = self.val(env, a['cond'], Int(1))
-            x, y = self.val(env, a['yes'], a['ty']), self.val(env, a['no'], a['ty'])
+            c, mc = self.operand(env, a['cond'], Int(1))
+            (x, mx), (y, my) = self.operand(env, a['yes'], a['ty']), self.operand(env, a['no'], a['ty'])
             if isinstance(x, Pointer):
                 if not isinstance(y, Pointer) or x.obj != y.obj:
                     raise Unread(f'{where}: select between objects')
-                return Pointer(x.obj, z3.If(c, x.off, y.off))
-            return z3.If(c, x, y)
+                return Pointer(x.obj, z3.If(c, x.off, y.off), z3.Or(mc, z3.If(c, x.undef, y.undef))), None
+            if z3.is_bool(x):
+                return z3.If(c, x, y), z3.Or(mc, z3.If(c, mx, my))
+            return z3.If(c, x, y), z3.If(mc, z3.BitVecVal(-1, x.size()), z3.If(c, mx, my))
+        if op == 'freeze':
+            v, mv = self.operand(env, a['v'], a['ty'])
+            if isinstance(v, Pointer):
+                raise Unread(f'{where}: freeze of a pointer')
+            if z3.is_bool(v):
+                return z3.If(mv, z3.Bool(f'frozen#{next(fresh)}'), v), FALSE
+            # Each undefined bit becomes some fixed value.
+            chosen = z3.BitVec(f'frozen#{next(fresh)}', v.size())
+            return (v & ~mv) | (chosen & mv), z3.BitVecVal(0, v.size())
         if op in ('zext', 'sext', 'trunc', 'bitcast'):
-            v, to = self.val(env, a['v'], a['from']), resolve(a['ty'], self.m)
+            v, mv = self.operand(env, a['v'], a['from'])
+            to = resolve(a['ty'], self.m)
             if op == 'bitcast':
                 if not isinstance(v, Pointer) or not isinstance(to, Ptr):
                     raise Unread(f'{where}: bitcast of a non-pointer')
-                return v
+                return v, None
             if not isinstance(to, Int):
                 raise Unread(f'{where}: cast to {to}')
             if z3.is_bool(v):
                 if op == 'trunc':
                     raise Unread(where)
-                return z3.If(v, z3.BitVecVal(1 if op == 'zext' else -1, to.bits), z3.BitVecVal(0, to.bits))
+                one = 1 if op == 'zext' else -1
+                return (z3.If(v, z3.BitVecVal(one, to.bits), z3.BitVecVal(0, to.bits)),
+                        z3.If(mv, z3.BitVecVal(one, to.bits), z3.BitVecVal(0, to.bits)))
             if op == 'trunc':
-                return z3.Extract(0, 0, v) == 1 if to.bits == 1 else z3.Extract(to.bits - 1, 0, v)
-            return (z3.ZeroExt if op == 'zext' else z3.SignExt)(to.bits - v.size(), v)
+                if to.bits == 1:
+                    return z3.Extract(0, 0, v) == 1, z3.Extract(0, 0, mv) == 1
+                return z3.Extract(to.bits - 1, 0, v), z3.Extract(to.bits - 1, 0, mv)
+            extend = z3.ZeroExt if op == 'zext' else z3.SignExt
+            return extend(to.bits - v.size(), v), extend(to.bits - v.size(), mv)
         if op == 'alloca':
-            return self.new_obj(st, ins.name, self.ptrint(size_of(a['ty'], self.m)))
+            return self.new_obj(st, ins.name, self.ptrint(size_of(a['ty'], self.m)), a['align']), None
         if op == 'getelementptr':
-            return self.gep(st, env, a['ty'], self.val(env, a['base'], None), a['idx'], a['inbounds'], where)
+            return self.gep(st, env, a['ty'], self.val(env, a['base'], None), a['idx'], a['inbounds'], where), None
         if op == 'load':
-            return self.load(st, self.val(env, a['p'], None), a['ty'], where)
+            p = self.val(env, a['p'], None)
+            self.aligned(st, p, a.get('align') or align_of(a['ty'], self.m), where)
+            return self.load(st, p, a['ty'], where)
         if op == 'store':
-            self.store(st, self.val(env, a['p'], None), self.val(env, a['v'], a['ty']), a['ty'], where)
-            return None
+            p = self.val(env, a['p'], None)
+            self.aligned(st, p, a.get('align') or align_of(a['ty'], self.m), where)
+            v, mv = self.operand(env, a['v'], a['ty'])
+            self.store(st, p, v, mv, a['ty'], where)
+            return None, None
         raise Unread(f'{where}: {op} here')
 
-    def load(self, st: State, p: Pointer, ty: object, where: str) -> object:
+    def load(self, st: State, p: Pointer, ty: object, where: str) -> tuple:
+        """The value at p and its undefined bits."""
         ty = resolve(ty, self.m)
         n = size_of(ty, self.m)
         self.inside(st, p, self.ptrint(n), where)
+        off = concrete(p.off)
         if isinstance(ty, Ptr):
-            off = concrete(p.off)
             if (p.obj, off) in st.slots:
-                return st.slots[(p.obj, off)]
-            if p.obj in self.m.globals and self.m.globals[p.obj][2] is None and off == 0:
-                return Pointer('*' + p.obj, self.ptrint(0))
+                return st.slots[(p.obj, off)], None
+            if p.obj in self.m.globals and global_bytes(self.m, p.obj) is None and off == 0:
+                return Pointer('*' + p.obj, self.ptrint(0)), None
             raise Unread(f'{where}: a pointer loaded from {p.obj}')
         if not isinstance(ty, Int):
             raise Unread(f'{where}: load of {ty}')
-        mem = st.mem[p.obj]
+        self.no_pointer_bytes(st, p, off, n, where)
+        mem, shadow = st.mem[p.obj], st.shadow[p.obj]
         parts = [z3.Select(mem, p.off + i) for i in range(n)]
-        return z3.simplify(z3.Concat(*reversed(parts)) if n > 1 else parts[0])
+        masks = [z3.Select(shadow, p.off + i) for i in range(n)]
+        value = z3.Concat(*reversed(parts)) if n > 1 else parts[0]
+        mask = z3.Concat(*reversed(masks)) if n > 1 else masks[0]
+        if ty.bits == 1:
+            raise Unread(f'{where}: load of i1')
+        return z3.simplify(value), z3.simplify(mask)
 
-    def store(self, st: State, p: Pointer, v: object, ty: object, where: str) -> None:
+    def no_pointer_bytes(self, st: State, p: Pointer, off: int | None, n: int, where: str) -> None:
+        """A pointer is kept whole in a slot, not as bytes: reading or
+        writing its bytes as an integer is not modelled."""
+        slots = [o for obj, o in st.slots if obj == p.obj]
+        if slots and (off is None or any(o < off + n and off < o + self.m.pointer_bytes for o in slots)):
+            raise Unread(f'{where}: the bytes of a pointer read or written as an integer')
+
+    def store(self, st: State, p: Pointer, v: object, mv: object, ty: object, where: str) -> None:
         ty = resolve(ty, self.m)
         n = size_of(ty, self.m)
         self.inside(st, p, self.ptrint(n), where, write=True)
+        off = concrete(p.off)
         if isinstance(v, Pointer):
-            off = concrete(p.off)
             if off is None:
                 raise Unread(f'{where}: a pointer stored at a computed place')
             st.slots[(p.obj, off)] = v
             return
         if not isinstance(ty, Int) or ty.bits == 1:
             raise Unread(f'{where}: store of {ty}')
-        mem = st.mem[p.obj]
+        self.no_pointer_bytes(st, p, off, n, where)
+        mem, shadow = st.mem[p.obj], st.shadow[p.obj]
         for i in range(n):
             mem = z3.Store(mem, p.off + i, z3.Extract(8 * i + 7, 8 * i, v))
-        st.mem[p.obj] = mem
+            shadow = z3.Store(shadow, p.off + i, z3.Extract(8 * i + 7, 8 * i, mv))
+        st.mem[p.obj], st.shadow[p.obj] = mem, shadow
+
+    def fill(self, st: State, dst: Pointer, n: z3.BitVecRef, where: str, src: Pointer | None = None,
+             byte: tuple | None = None) -> None:
+        """memcpy from src, or memset to byte (a value and its mask), of n bytes at dst."""
+        self.inside(st, dst, n, where, write=True)
+        i = z3.BitVec(f'i#{next(fresh)}', self.pw)
+        hit = z3.And(z3.ULE(dst.off, i), z3.ULT(i - dst.off, n))
+        if concrete(n) != 0 and any(obj == dst.obj for obj, _ in st.slots):
+            raise Unread(f'{where}: a copy or fill over memory that holds a pointer')
+        if src is not None:
+            self.inside(st, src, n, where)
+            if src.obj == dst.obj:
+                self.oblige(st, f'{where}: no overlap', z3.Or(z3.ULE(dst.off + n, src.off), z3.ULE(src.off + n, dst.off)))
+            if any(obj == src.obj for obj, _ in st.slots):
+                raise Unread(f'{where}: a copy of memory that holds a pointer')
+            value = z3.Select(st.mem[src.obj], i - dst.off + src.off)
+            mask = z3.Select(st.shadow[src.obj], i - dst.off + src.off)
+        else:
+            value, mask = byte
+        st.mem[dst.obj] = z3.Lambda([i], z3.If(hit, value, z3.Select(st.mem[dst.obj], i)))
+        st.shadow[dst.obj] = z3.Lambda([i], z3.If(hit, mask, z3.Select(st.shadow[dst.obj], i)))
+
+    def lifetime(self, st: State, p: Pointer, size: z3.BitVecRef, start: bool, where: str) -> None:
+        if concrete(p.off) != 0 or p.obj not in st.size or p.obj in self.m.globals or p.obj.startswith('*'):
+            raise Unread(f'{where}: a lifetime of what is not a whole local')
+        whole = concrete(size) in (2 ** 64 - 1, concrete(st.size[p.obj]))
+        if not whole:
+            raise Unread(f'{where}: a lifetime of part of an object')
+        if start:
+            # A local's bytes are undefined again when its lifetime starts.
+            st.dead.discard(p.obj)
+            st.shadow[p.obj] = z3.K(z3.BitVecSort(self.pw), z3.BitVecVal(0xFF, 8))
+            st.slots = {k: v for k, v in st.slots.items() if k[0] != p.obj}
+        else:
+            st.dead.add(p.obj)
+
+    def widen(self, n: z3.BitVecRef) -> z3.BitVecRef:
+        return n if n.size() == self.pw else z3.ZeroExt(self.pw - n.size(), n)
 
     def call(self, fn: Function, env: dict, ins, st: State, where: str):
         a = ins.args
         name = a['callee']
-        args = [self.val(env, v, t) for t, v in a['args']]
+        why = replaceable(self.m, name)
+        if why is not None:
+            raise Unread(f'{where}: a call to {why}')
+        operands = [self.operand(env, v, t) for t, v in a['args'] if v[0] != 'meta']
+        args = [v for v, _ in operands]
         st = st.copy()
-        if name.startswith(('@llvm.lifetime.', '@__cxa_free_exception')):
+        self.attributes(st, operands, a['attrs'], where)
+        if name == '@llvm.experimental.noalias.scope.decl':
             yield End('ret', None, st)
-        elif name.startswith(('@llvm.memcpy.', '@llvm.memset.')):
-            dst, n = args[0], args[2]
-            n = n if n.size() == self.pw else z3.ZeroExt(self.pw - n.size(), n)
-            self.inside(st, dst, n, where, write=True)
-            i = z3.BitVec(f'i#{next(fresh)}', self.pw)
-            hit = z3.And(z3.ULE(dst.off, i), z3.ULT(i - dst.off, n))
-            if name.startswith('@llvm.memcpy.'):
-                src = args[1]
-                self.inside(st, src, n, where)
-                if src.obj == dst.obj:
-                    self.oblige(st, f'{where}: no overlap', z3.Or(z3.ULE(dst.off + n, src.off), z3.ULE(src.off + n, dst.off)))
-                byte = z3.Select(st.mem[src.obj], i - dst.off + src.off)
+        elif name.startswith('@llvm.lifetime.'):
+            self.lifetime(st, args[1], args[0], name.startswith('@llvm.lifetime.start'), where)
+            yield End('ret', None, st)
+        elif name.startswith('@__cxa_free_exception'):
+            yield End('ret', None, st)
+        elif name.startswith(('@llvm.memcpy.', '@llvm.memset.', '@__memcpy_chk', '@__memset_chk')):
+            dst, (n, mn) = args[0], operands[2]
+            self.need(st, f'{where}: defined size', defined(n, mn))
+            n = self.widen(n)
+            if name.startswith('@__'):
+                # The fortified copy ends the program when n passes the
+                # size its fourth argument says the object has left.
+                room, mroom = operands[3]
+                self.need(st, f'{where}: defined object size', defined(room, mroom))
+                self.oblige(st, f'{where}: the fortified size check passes', z3.ULE(n, self.widen(room)))
+            if 'memcpy' in name:
+                self.fill(st, dst, n, where, src=args[1])
             else:
-                byte = args[1]
-            st.mem[dst.obj] = z3.Lambda([i], z3.If(hit, byte, z3.Select(st.mem[dst.obj], i)))
+                value, mask = operands[1]
+                self.fill(st, dst, n, where, byte=(z3.Extract(7, 0, value), z3.Extract(7, 0, mask)))
+            yield End('ret', dst if name.startswith('@__') else None, st)
+        elif name.startswith('@llvm.objectsize.'):
+            # What is left of the object past p, or what the compiler may
+            # answer when it cannot tell: 0 for the least, -1 for the most.
+            p, least = args[0], args[1]
+            if p.obj != 'null':
+                self.obj(st, p.obj)
+            size = st.size.get(p.obj)
+            width = ins.args['ty'].bits
+            unknown = z3.If(least, z3.BitVecVal(0, width), z3.BitVecVal(-1, width))
+            r = z3.BitVec(f'objectsize#{next(fresh)}', width)
+            if size is not None and p.obj != 'null':
+                left = z3.If(z3.ULE(p.off, size), size - p.off, self.ptrint(0))
+                left = left if width == self.pw else z3.Extract(width - 1, 0, left)
+                st.pc.append(z3.Or(r == left, r == unknown))
+            else:
+                st.pc.append(r == unknown)
+            yield End('ret', r, st, z3.BitVecVal(0, width))
+        elif name.split('.')[:2] in (['@llvm', 'umin'], ['@llvm', 'umax'], ['@llvm', 'smin'], ['@llvm', 'smax'],
+                                     ['@llvm', 'usub'], ['@llvm', 'uadd']):
+            (x, mx), (y, my) = operands
+            kind = name.split('.')[1]
+            if kind in ('usub', 'uadd') and name.split('.')[2] != 'sat':
+                raise Unread(f'{where}: {name}')
+            value = {'umin': lambda: z3.If(z3.ULT(x, y), x, y), 'umax': lambda: z3.If(z3.UGT(x, y), x, y),
+                     'smin': lambda: z3.If(x < y, x, y), 'smax': lambda: z3.If(x > y, x, y),
+                     'usub': lambda: z3.If(z3.UGE(x, y), x - y, z3.BitVecVal(0, x.size())),
+                     'uadd': lambda: z3.If(z3.BVAddNoOverflow(x, y, False), x + y, z3.BitVecVal(-1, x.size()))}[kind]()
+            yield End('ret', value, st, all_if((mx | my) != 0, x.size()))
+        elif name.startswith('@llvm.assume'):
+            (c, mc), = operands
+            self.need(st, f'{where}: defined assumption', defined(c, mc))
+            self.oblige(st, f'{where}: the assumption holds', c)
             yield End('ret', None, st)
-        elif name.split('.')[:2] in (['@llvm', 'umin'], ['@llvm', 'umax'], ['@llvm', 'smin'], ['@llvm', 'smax']):
-            x, y = args
-            less = {'umin': z3.ULT(x, y), 'umax': z3.UGT(x, y), 'smin': x < y, 'smax': x > y}[name.split('.')[1]]
-            yield End('ret', z3.If(less, x, y), st)
+        elif name.startswith('@llvm.expect.'):
+            yield End('ret', args[0], st, operands[0][1])
         elif name == '@_ZSt21__glibcxx_assert_failPKciS0_S0_':
             self.oblige(st, f'{where}: a precondition of libstdc++ broken', z3.BoolVal(False))
-        elif name == '@llvm.trap':
+        elif name in ('@llvm.trap', '@__chk_fail', '@__stack_chk_fail'):
             self.oblige(st, f'{where}: reached', z3.BoolVal(False))
         elif name in ('@puts', '@fputs'):
             st.events.append((name[1:], self.cstring(st, args[0])) + tuple(p.obj for p in args[1:]))
@@ -482,7 +794,9 @@ class Machine:
         elif name == '@abort':
             yield End('abort', None, st)
         elif name in ('@_Znam', '@_Znaj', '@__cxa_allocate_exception'):
-            p = self.new_obj(st, name, args[0])
+            # new[] aligns as __STDCPP_DEFAULT_NEW_ALIGNMENT__; an exception
+            # object as the largest alignment.
+            p = self.new_obj(st, name, self.widen(args[0]), self.new_align if 'Zna' in name else 16)
             st.events.append((name[1:], p.obj, args[0]))
             yield End('ret', p, st)
         elif name == '@_ZNSt16invalid_argumentC1EPKc':
@@ -494,6 +808,23 @@ class Machine:
         elif name == '@__cxa_throw':
             yield End('throw', args[1].obj, st)
         elif name in self.m.functions:
-            yield from self.run(name, args, st)
+            callee = self.function(name)
+            self.attributes(st, operands, [attrs for _, _, attrs in callee.params], where)
+            yield from self.run(name, args, st, [m for _, m in operands], top=False)
         else:
             raise Unread(f'{where}: a call to {name}')
+
+    def attributes(self, st: State, operands: list, attrs: list, where: str) -> None:
+        """What a call's parameter attributes ask of its arguments: each
+        broken one is undefined behaviour."""
+        for k, ((v, mask), found) in enumerate(zip(operands, attrs)):
+            if 'noundef' in found:
+                self.need(st, f'{where}: defined noundef argument {k}', defined(v, mask))
+            if not isinstance(v, Pointer):
+                continue
+            if 'nonnull' in found and v.obj == 'null':
+                self.oblige(st, f'{where}: a nonnull argument {k} is null', z3.BoolVal(False))
+            if 'align' in found:
+                self.aligned(st, v, found['align'], f'{where}: argument {k}')
+            if 'dereferenceable' in found and v.obj != 'null':
+                self.inside(st, v, self.ptrint(found['dereferenceable']), f'{where}: argument {k} dereferenceable')
