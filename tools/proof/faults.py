@@ -10,6 +10,7 @@ does not have yet is skipped, saying so. Exits 1 if a row ends otherwise."""
 from __future__ import annotations
 
 import argparse
+import re
 import shutil
 import subprocess
 import sys
@@ -31,14 +32,16 @@ class Fault:
     function: str
     levels: str
     expect: int  # 1 not proven, 2 refused
-    builds: tuple = ()  # the prover's options for a build it needs besides the levels'
+    builds: str = 'optimised'  # the kind of build that shows it: optimised (at the levels), front-end, shipped
 
 
 BIN, POW = 'bitdemo/binLib.h', 'maxpow/1.cpp'
 START = '    std::uint32_t rezultat = 1;\n'
 ZERO = "    sirBinar[8] = '\\0';\n"
 LAST = "    sirBinar[nrBiti] = '\\0';\n"
-FRONT_END, SHIPPED = ('--builds', 'front-end'), ('--builds', 'release')
+FRONT_END, SHIPPED = 'front-end', 'shipped'
+# The shipped builds of one preset are enough to show a fault of its flags.
+PRESET = 'release'
 
 FAULTS = [
     # The faults the proof passed once, one each.
@@ -67,7 +70,7 @@ FAULTS = [
          '        binLib_detail::scrieOctet(static_cast<std::uint32_t>(decNumber), octet);\n'
          '        cifre = octet.data();\n    }\n'
          '    for (std::size_t i = 0; i < 8; ++i) {\n        sirBinar[i] = cifre[i];\n    }\n')],
-        'decTo8Bin', '-O1', 1),
+        'decTo8Bin', '-O1', 1, FRONT_END),
     Fault('one wrong byte in the digit table', BIN, [
         ('    return tabel;\n', "    tabel.at(200).at(3) = '1';\n    return tabel;\n")], 'decTo8Bin', '-O1', 1),
     Fault('a local read uninitialised when y is 0', POW, [
@@ -106,21 +109,24 @@ def main() -> int:
     parser.add_argument('--clang', default='clang++')
     parser.add_argument('--only', default='', help='the rows whose name holds TEXT')
     options = parser.parse_args()
-    usage = subprocess.run([sys.executable, '-m', 'tools.proof', '--help'], cwd=ROOT,
-                           capture_output=True, text=True).stdout
+    usage = ' '.join(subprocess.run([sys.executable, '-m', 'tools.proof', '--help'], cwd=ROOT,
+                                    capture_output=True, text=True).stdout.split())
     wrong, skipped, started = [], [], time.monotonic()
+    # The shipped preset's flags, found once (a CMake configure) for every row.
+    flags = Path(tempfile.mkdtemp()) / 'shipped.json'
     for fault in FAULTS:
         if options.only not in fault.name:
             continue
-        if fault.builds and fault.builds[0] not in usage:
+        if not re.search(rf'--builds .*\b{fault.builds}\b', usage):
             skipped.append(fault.name)
-            print(f'SKIP {fault.name}: needs {" ".join(fault.builds)}, which the prover does not have yet')
+            print(f'SKIP {fault.name}: needs the {fault.builds} build, which the prover does not have yet')
             continue
+        shipped = [f'--shipped={PRESET}', f'--shipped-flags={flags}'] if fault.builds == SHIPPED else []
         began = time.monotonic()
         with tempfile.TemporaryDirectory() as scratch:
             plant(fault, Path(scratch))
             ran = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang, '--tree', scratch,
-                                  f'--levels={fault.levels}', *fault.builds, fault.function],
+                                  f'--levels={fault.levels}', f'--builds={fault.builds}', *shipped, fault.function],
                                  cwd=ROOT, capture_output=True, text=True)
         crashed = 'Traceback' in ran.stderr or 'the prover crashed' in ran.stderr
         got = 'the prover crashed' if crashed else OUTCOMES.get(ran.returncode, f'exit {ran.returncode}')
@@ -130,6 +136,7 @@ def main() -> int:
         if not ok:
             wrong.append(fault.name)
             print('\n'.join(f'       {line[:300]}' for line in ran.stderr.strip().splitlines()[-3:] if line.strip()))
+    shutil.rmtree(flags.parent)
     print(f'{len(wrong)} rows ended otherwise, {len(skipped)} skipped, in {time.monotonic() - started:.0f} s')
     return 1 if wrong else 0
 
