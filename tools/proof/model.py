@@ -10,7 +10,8 @@ obligations discharged; the outcome must be what the file's header says:
   ; byte %p K: EXPR       byte K of %p's object on return
   ; obliges: LABEL        some obligation so labelled is made (and holds)
 
-EXPR is Python over Z3 bit-vectors, one per integer argument. Where a
+EXPR is Python over Z3 bit-vectors, one per integer argument (%x is x,
+%0 is p0). Where a
 proven row returns a value of its integer arguments only, clang also
 compiles it, and the compiled code must return that value on a few
 inputs. Exits 1 if any file comes out otherwise."""
@@ -92,8 +93,9 @@ class Contract:
         for ty, name, _ in fn.params:
             if isinstance(ir.resolve(ty, machine.m), ir.Int):
                 bits = ir.resolve(ty, machine.m).bits
-                arg = z3.Bool(name[1:]) if bits == 1 else z3.BitVec(name[1:], bits)
-                self.env[name[1:]] = arg
+                known = name[1:] if name[1:].isidentifier() else f'p{name[1:]}'  # %0 is p0
+                arg = z3.Bool(known) if bits == 1 else z3.BitVec(known, bits)
+                self.env[known] = arg
             elif name in self.h.objects:
                 arg = machine.new_obj(st, name[1:], machine.ptrint(self.h.objects[name]))
                 self.pointers[name] = arg
@@ -109,7 +111,11 @@ class Contract:
         if self.h.returns is not None:
             if not z3.is_expr(end.value):
                 raise ValueError(f'@test returns {end.value}, not an integer')
-            machine.oblige(end.st, f'returns {self.h.returns}', end.value == evaluate(self.h.returns, self.env, end.value))
+            value = end.value == evaluate(self.h.returns, self.env, end.value)
+            # A value some of whose bits are undefined is no value.
+            if getattr(end, 'undef', None) is not None:
+                value = z3.And(run.defined(end.value, end.undef), value)
+            machine.oblige(end.st, f'returns {self.h.returns}', value)
         for name, k, expr in self.h.bytes:
             byte = z3.Select(end.st.mem[self.pointers[name].obj], machine.ptrint(k))
             machine.oblige(end.st, f'returns with byte {k} of {name} {expr}', byte == evaluate(expr, self.env, byte))
@@ -117,7 +123,7 @@ class Contract:
     def table(self, name: str, data: list, pw: int) -> None:
         return None
 
-    def invariant(self, fn: str, label: str, env: dict, values: dict) -> None:
+    def invariant(self, *where) -> None:  # no loop is cut: each runs round by round
         return None
 
     def lemmas(self) -> list:
@@ -191,6 +197,7 @@ def compiled(clang: str, path: Path, text: str, h: Header, shape: tuple, scratch
     widths, ret = shape
     names = re.search(r'@test\(([^)]*)\)', text)[1]
     names = [p.split()[-1][1:] for p in names.split(',')]
+    names = [n if n.isidentifier() else f'p{n}' for n in names]
     rng = random.Random(path.name)
     cases = list(itertools.product(*(inputs(w, rng) for w in widths)))
     expected = []

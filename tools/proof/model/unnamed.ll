@@ -1,6 +1,6 @@
 ; clang's IR without value names: numbered values, an unlabelled entry block
 ; expect: proven
-; returns: If(x < 0, 0 - x, x)
+; returns: If(p0 < 0, 0 - p0, p0)
 target datalayout = "e-m:e-p270:32:32-p271:32:32-p272:64:64-i64:64-f80:128-n8:16:32:64-S128"
 target triple = "x86_64-pc-linux-gnu"
 
