@@ -8,6 +8,11 @@ in each repetition.
 
     python3 -m bench.compile_cost [--compiler g++-12] [--module-compiler clang++-16]
                                   [--cpu N] [--units 100] [--repetitions 3] [--only TEXT]...
+    python3 -m bench.compile_cost --quick [--compiler ...]
+
+--quick builds each row once from one unit: not a measurement, but the
+check that every row still builds and the tables still print, which the
+bench preset's test bench.run.compile-cost runs in seconds.
 
 The jobs: writing 58 in 8 binary digits and 580 in 32, and reading one
 int from standard input. Compile time is the CPU time (user and system) of
@@ -152,7 +157,9 @@ def compile_commands(way: Way, compiler: str, flags: tuple[str, ...], options: a
     (which import it), main and that object. A build pays the first two
     once, so they count in the time."""
     sources = write_sources(way, options.units, folder)
-    start = ["taskset", "-c", str(options.cpu), compiler, "-std=c++20", *flags]
+    # Pinned for a measurement; --quick measures nothing, and runs beside other tests.
+    pin = [] if options.quick else ["taskset", "-c", str(options.cpu)]
+    start = [*pin, compiler, "-std=c++20", *flags]
     link = [*map(str, sources), "-o", str(folder / "program"), *way.libraries]
     if not way.module:
         return [[*start, f"-I{ROOT}", *link]]
@@ -203,7 +210,11 @@ def main() -> int:
     parser.add_argument("--repetitions", type=int, default=3)
     parser.add_argument("--only", action="append", default=[], metavar="TEXT",
                         help="only the rows whose name holds this text (repeatable)")
+    parser.add_argument("--quick", action="store_true",
+                        help="one unit, built once: that every row builds, in seconds")
     options = parser.parse_args()
+    if options.quick:
+        options.units, options.repetitions = 1, 1
     for tool in ("taskset", "strip", options.compiler):
         if not shutil.which(tool):
             sys.exit(f"{tool} is needed")
@@ -221,7 +232,8 @@ def main() -> int:
     versions = "; ".join(subprocess.run([c, "--version"], capture_output=True, text=True, check=True)
                          .stdout.splitlines()[0] for c in compilers)
     print(f"{versions}; {options.units} units of {CALLS} calls and a main; best of {options.repetitions};"
-          f" pinned to CPU {options.cpu}; {os.cpu_count()} CPUs\n")
+          f" {'--quick, not a measurement' if options.quick else f'pinned to CPU {options.cpu}'};"
+          f" {os.cpu_count()} CPUs\n")
     for build, flags in BUILDS:
         print(f"{build}:\n")
         print("| job | method | compile time, s | binary size, KiB | stripped size, KiB |")

@@ -5,17 +5,20 @@
 set(CMAKE_SYSTEM_NAME Linux)
 
 # Debian's name; the GNU triple; CMAKE_SYSTEM_PROCESSOR, which names the
-# archive (armel and armhf told apart); qemu-user's name.
+# archive (armel and armhf told apart); qemu-user's name; what the
+# architecture's tests catch. A row is all an architecture needs: its
+# presets in cmake/presets/cross.json are written from this table by
+# python3 tools/presets.py --write (no ';' in a row), and CI runs them all.
 set(bitmax_debian_architectures
-    "arm64 aarch64-linux-gnu aarch64 aarch64"
-    "armel arm-linux-gnueabi armel arm"
-    "armhf arm-linux-gnueabihf armhf arm"
-    "i386 i686-linux-gnu i686 i386"
-    "mips64el mips64el-linux-gnuabi64 mips64el mips64el"
-    "mipsel mipsel-linux-gnu mipsel mipsel"
-    "ppc64el powerpc64le-linux-gnu ppc64le ppc64le"
-    "riscv64 riscv64-linux-gnu riscv64 riscv64"
-    "s390x s390x-linux-gnu s390x s390x"
+    "arm64 aarch64-linux-gnu aarch64 aarch64 64-bit ARM: catches signed-char assumptions (char is unsigned there)"
+    "armel arm-linux-gnueabi armel arm 32-bit ARM, soft-float (ARMv5): unsigned char and 32-bit sizes on the oldest ARM Debian has"
+    "armhf arm-linux-gnueabihf armhf arm 32-bit ARM, hard-float (ARMv7): unsigned char and 32-bit sizes"
+    "i386 i686-linux-gnu i686 i386 32-bit x86: catches 64-bit size_t assumptions"
+    "mips64el mips64el-linux-gnuabi64 mips64el mips64el 64-bit little-endian MIPS: no unaligned loads, and another ABI (N64)"
+    "mipsel mipsel-linux-gnu mipsel mipsel 32-bit little-endian MIPS: no unaligned loads, and 32-bit sizes"
+    "ppc64el powerpc64le-linux-gnu ppc64le ppc64le 64-bit little-endian POWER: unsigned char, and another ABI"
+    "riscv64 riscv64-linux-gnu riscv64 riscv64 64-bit RISC-V: another instruction set and ABI"
+    "s390x s390x-linux-gnu s390x s390x Big-endian 64-bit IBM Z: catches byte-order assumptions"
 )
 # The projects of try_compile read this file again, and need the choice too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BITMAX_DEBIAN_ARCH)

@@ -9,7 +9,17 @@ describes, so that a reader's table cannot drift from what it lists:
 - .ci/README.md, "The steps": a row for each step that .ci/run begins, in
   its order;
 - README.md, "Supported platforms": the compilers and standard libraries
-  that .ci/matrix.sh has cells for, and no others.
+  that .ci/matrix.sh has cells for, and no others;
+- README.md: GoogleTest's packages, as tests/unit/CMakeLists.txt names
+  them when it finds none;
+- tests/README.md: the docs.* tests that a build under an emulator keeps,
+  those that tests/docs/CMakeLists.txt registers before it returns there;
+- tests/support/README.md: each shared file's users, the files that
+  import or include it;
+- HACKING.md, "Presets": a row for each preset file, naming the presets
+  it holds;
+- .ci/README.md: the number of cross workflows, one for each preset on
+  linux-cross.
 
     python3 -m tests.docs.registries
 
@@ -18,11 +28,13 @@ run from the top of the source tree.
 
 from __future__ import annotations
 
+import json
 import re
 import sys
 from pathlib import Path
 
 from tests.support.markdown import table
+from tools import presets
 
 LABELS = re.compile(r'\bLABELS\s+(?:"([^"]*)"|([\w-]+))')
 STEP = re.compile(r'^begin ([\w-]+) "', re.MULTILINE)
@@ -61,6 +73,108 @@ def matrix_sentence() -> str:
     return "; ".join(parts)
 
 
+NUMBERS = ("no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
+           "twelve", "thirteen", "fourteen", "fifteen", "sixteen")
+# A use of a file of tests/support/: a Python import or a C++ include.
+SUPPORT_USE = re.compile(r'^(?:from|import) tests\.support\.(\w+)|^#include "tests/support/(\w+)\.h"', re.MULTILINE)
+SOURCES = ("*.py", "*.cpp", "*.h", "*.cppm", "*.cmake", "CMakeLists.txt")
+
+
+def packages(text: str) -> dict[str, str]:
+    """Each system's package in "Debian and Ubuntu: `libgtest-dev`; Fedora:
+    ...", by the system's name."""
+    found = {}
+    for part in text.split(";"):
+        systems, _, name = part.partition(":")
+        for system in re.split(r",\s*|\s+and\s+", systems.strip()):
+            found[system] = name.strip().strip("`")
+    return found
+
+
+def googletest(problems: list[str]) -> None:
+    cmake = "".join(re.findall(r'"([^"]*)"', Path("tests/unit/CMakeLists.txt").read_text(encoding="utf-8")))
+    readme = " ".join(Path("README.md").read_text(encoding="utf-8").split())
+    wanted = re.search(r"Install its package \(([^)]*)\)", cmake)
+    given = re.search(r"GoogleTest \(([^)]*)\)", readme)
+    if not wanted or not given:
+        problems.append("README.md or tests/unit/CMakeLists.txt: no list of GoogleTest's packages found")
+    elif packages(wanted.group(1)) != packages(given.group(1)):
+        problems.append(f"README.md: GoogleTest's packages are {packages(given.group(1))}, but"
+                        f" tests/unit/CMakeLists.txt names {packages(wanted.group(1))}")
+
+
+def emulated_docs(problems: list[str]) -> None:
+    """The docs.* tests registered before tests/docs/CMakeLists.txt returns
+    in a cross build run there, and tests/README.md names each."""
+    text = Path("tests/docs/CMakeLists.txt").read_text(encoding="utf-8")
+    end = text.find("if(CMAKE_CROSSCOMPILING)")
+    kept = set(re.findall(r"NAME (docs\.[\w.-]+)", text[:end])) if end >= 0 else set()
+    bullet = re.search(r"\n- every build under an emulator (.*?)\n(?:- |\n)",
+                       Path("tests/README.md").read_text(encoding="utf-8"), re.DOTALL)
+    named = {name for name in code(bullet.group(1)) if name.startswith("docs.") and name != "docs.*"} if bullet else set()
+    compare("tests/README.md, the docs.* tests a build under an emulator keeps", sorted(named), sorted(kept),
+            problems)
+
+
+def support_users(problems: list[str]) -> None:
+    users: dict[str, set[str]] = {}
+    for pattern in SOURCES:
+        for path in Path(".").rglob(pattern):
+            if path.parts[0] in ("build", ".git") or path.parts[:2] == ("tests", "support"):
+                continue
+            for module, header in SUPPORT_USE.findall(path.read_text(encoding="utf-8", errors="replace")):
+                users.setdefault(module or header, set()).add(path.as_posix())
+    for row in table("tests/support/README.md", "# What the test families share")[1:]:
+        stem = Path(code(row[0])[0]).stem
+        listed = code(row[2])
+        found = users.pop(stem, set())
+        for user in sorted(found):
+            if not any(user == entry or (entry.endswith("/") and user.startswith(entry)) for entry in listed):
+                problems.append(f"tests/support/README.md: {user} uses {code(row[0])[0]}, not among its users")
+        for entry in listed:
+            if not any(user == entry or (entry.endswith("/") and user.startswith(entry)) for user in found):
+                problems.append(f"tests/support/README.md: {entry} does not use {code(row[0])[0]}")
+    for stem, found in users.items():
+        problems.append(f"tests/support/README.md: no row for {stem}, which {', '.join(sorted(found))} use")
+
+
+def preset_files(problems: list[str]) -> None:
+    rows = {code(row[0])[0]: [name for name in code(row[2]) if "/" not in name]
+            for row in table("HACKING.md", "## Presets")[1:]}
+    paths = [path.relative_to(presets.TOP).as_posix() for path in presets.files()]
+    compare("HACKING.md, Presets", list(rows), paths, problems)
+    for path in paths:
+        if path not in rows:
+            continue
+        data = json.loads(Path(path).read_text(encoding="utf-8"))
+        held = {preset["name"] for kind in presets.KINDS for preset in data.get(f"{kind}Presets", [])}
+        for name in rows[path]:
+            if name not in held:
+                problems.append(f"HACKING.md, Presets: {path} holds no preset {name}")
+        # A preset is named, or built on a hidden one named; a workflow,
+        # or its configure preset.
+        covered = set(rows[path])
+        for preset in data.get("configurePresets", []):
+            parents = preset.get("inherits", [])
+            if covered & set([parents] if isinstance(parents, str) else parents):
+                covered.add(preset["name"])
+        shown = [preset["name"] for preset in data.get("configurePresets", []) if not preset.get("hidden")]
+        shown += [workflow["name"] for workflow in data.get("workflowPresets", [])
+                  if workflow["steps"][0]["name"] not in covered]
+        for name in dict.fromkeys(shown):
+            if name not in covered:
+                problems.append(f"HACKING.md, Presets: the row of {path} leaves out {name}")
+
+
+def cross_count(problems: list[str]) -> None:
+    count = sum(1 for _, preset in presets.read(presets.TOP / "CMakePresets.json", set())[0]
+                if preset.get("inherits") == "linux-cross")
+    for word in re.findall(r"\b(\w+) cross workflows\b", Path(".ci/README.md").read_text(encoding="utf-8")):
+        if word.lower() in NUMBERS and NUMBERS.index(word.lower()) != count:
+            problems.append(f".ci/README.md: '{word} cross workflows', but {count} presets are on linux-cross:"
+                            " measure the run again")
+
+
 def compare(what: str, documented: list[str], registered: list[str], problems: list[str]) -> None:
     for name in sorted(set(registered) - set(documented)):
         problems.append(f"{what}: {name} has no row")
@@ -97,11 +211,18 @@ def main() -> int:
         problems.append(f"README.md, Supported platforms: the compilers should begin '{matrix_sentence()};'"
                         f" as .ci/matrix.sh's cells say, not '{compilers}'")
 
+    googletest(problems)
+    emulated_docs(problems)
+    support_users(problems)
+    preset_files(problems)
+    cross_count(problems)
+
     for problem in problems:
         print(problem)
     if problems:
         return 1
-    print("The tables of families, labels, CI steps and compilers match what they list")
+    print("The tables of families, labels, CI steps, compilers, shared files and preset files, and the lists"
+          " and counts of packages, emulated docs tests and cross workflows match what they list")
     return 0
 
 

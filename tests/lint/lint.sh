@@ -94,6 +94,12 @@ lint_mandoc() {
     tracked '*.[1-9]' | xargs -0 mandoc -T lint -W warning
 }
 
+# The preset files as tools/presets.py writes them: each foreign
+# architecture's presets from the table of cmake/linux-cross.cmake.
+lint_presets() {
+    python3 tools/presets.py --check
+}
+
 # lint.sh clang-tidy BUILD_DIR PATTERN: the files of BUILD_DIR's compile
 # database that PATTERN matches.
 lint_clang_tidy() {

@@ -26,7 +26,7 @@ from concurrent.futures import ProcessPoolExecutor, ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
 
-from . import conversions, power
+from . import conversions, frontend, power
 from .ir import Unread, parse_module
 from .prove import check
 from .run import Machine
@@ -49,10 +49,8 @@ KINDS = ['optimised', 'front-end', 'shipped']
 # only -mbranch-protection, which the reader's targets do not have).
 SHIPPED = ['release', 'linux-packages']
 # The front end's IR with no pass that may use undefined behaviour: only
-# inlining, and promotion of locals to registers (which turns a read of
-# an unwritten local into undef, seen as such).
+# inlining, and promotion of locals to registers (frontend.py).
 FRONT_END = ('-O1', '-Xclang', '-disable-llvm-passes')
-FRONT_END_PASSES = 'inline,sroa'
 
 
 @dataclass(frozen=True)
@@ -170,8 +168,10 @@ def compile_ir(clang: str, tree: Path, b: Build, out: Path) -> str:
                     '-o', str(out), str(tree / b.source)], check=True)
     if b.kind == 'front-end':
         # opt beside the clang that wrote the IR, of the same version.
-        opt = Path(os.path.realpath(shutil.which(clang) or clang)).parent / 'opt'
-        subprocess.run([str(opt), f'-passes={FRONT_END_PASSES}', '-S', '-o', str(out), str(out)], check=True)
+        opt = str(Path(os.path.realpath(shutil.which(clang) or clang)).parent / 'opt')
+        subprocess.run([opt, '-passes=inline', '-S', '-o', str(out), str(out)], check=True)
+        out.write_text(frontend.mark_uninitialised(out.read_text()))
+        subprocess.run([opt, '-passes=sroa', '-S', '-o', str(out), str(out)], check=True)
     return out.read_text()
 
 
@@ -230,8 +230,16 @@ def main() -> int:
     parser.add_argument('--shipped', default=' '.join(SHIPPED), help=f'the presets that ship (default: {" ".join(SHIPPED)})')
     parser.add_argument('--shipped-flags', type=Path,
                         help="a file that keeps the shipped presets' flags: read if it exists, else written")
-    parser.add_argument('functions', nargs='+', choices=sorted(CONTRACTS))
+    parser.add_argument('--write-shipped-flags', type=Path, metavar='FILE',
+                        help="only configure the shipped presets and write their flags to FILE")
+    parser.add_argument('functions', nargs='*', choices=sorted(CONTRACTS))
     options = parser.parse_args()
+    if options.write_shipped_flags:
+        options.write_shipped_flags.unlink(missing_ok=True)
+        shipped_flags(options.clang, options.shipped.split(), options.write_shipped_flags)
+        return PROVEN
+    if not options.functions:
+        parser.error('name at least one function')
     kinds = options.builds.split()
     if set(kinds) - set(KINDS):
         parser.error(f'--builds takes {", ".join(KINDS)}')
@@ -262,6 +270,9 @@ def prove_all(options: argparse.Namespace, kinds: list[str]) -> int:
         except subprocess.CalledProcessError:
             print('clang++ could not compile the sources', file=sys.stderr)
             return NOT_COMPILED
+        except Unread as e:
+            print(f'the reader cannot read the IR: {e}\nSee tools/proof/README.md, "When the IR changes".', file=sys.stderr)
+            return REFUSED
     keys, unique, unreadable = [], {}, {}
     for b in jobs:
         text = texts[(b.source, b.flags, b.kind, b.names)]

@@ -36,12 +36,18 @@ class Contract:
     key = ''
 
     def table(self, name: str, data: list, pw: int) -> z3.ArrayRef | None:
-        """The digit table as a formula, if its 2048 bytes are exactly the
-        formula's; otherwise None, and the bytes themselves are used."""
+        """The digit table as its formula. Where a byte differs from the
+        formula, the formula still stands for it, and an obligation that
+        fails says which: the proof cannot pass (a chain of 2048 bytes
+        instead would leave Z3 hours of work)."""
         if TABLE not in name:
             return None
-        if data != [ord('0') + (row >> (7 - col) & 1) for row in range(256) for col in range(8)]:
-            return None
+        formula = [ord('0') + (row >> (7 - col) & 1) for row in range(256) for col in range(8)]
+        wrong = [k for k in range(max(len(data), len(formula))) if data[k:k + 1] != formula[k:k + 1]]
+        if wrong:
+            k = wrong[0]
+            self.wrong_table = (f'the digit table is its formula: byte {k} of {len(data)}'
+                                f' is {data[k] if k < len(data) else "missing"}, not {formula[k] if k < len(formula) else "absent"}')
         i = z3.BitVec('i', pw)
         row, col = z3.Extract(10, 3, i), z3.Extract(2, 0, i)
         char = z3.BitVecVal(ord('0'), 8) + (z3.LShR(row, z3.ZeroExt(5, 7 - col)) & 1)
@@ -50,8 +56,10 @@ class Contract:
     def invariant(self, fn: str, label: str, env: dict, values: dict, top: bool) -> None:
         return None
 
+    wrong_table: str | None = None
+
     def lemmas(self) -> list[Obligation]:
-        return []
+        return [] if self.wrong_table is None else [Obligation(self.wrong_table, [], z3.BoolVal(False))]
 
 
 class EightDigits(Contract):

@@ -494,9 +494,7 @@ def field_offset(ty: Struct, k: int, m: Module) -> int:
 def size_of(ty: object, m: Module) -> int:
     ty = resolve(ty, m)
     if isinstance(ty, Int):
-        if ty.bits % 8:
-            raise Unread(f'i{ty.bits} in memory')
-        return ty.bits // 8
+        return (ty.bits + 7) // 8  # its store size
     if isinstance(ty, Ptr):
         return m.pointer_bytes
     if isinstance(ty, Array):

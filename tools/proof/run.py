@@ -29,6 +29,8 @@ from .ir import (BINARY, Array, Function, Int, Module, Ptr, Struct, Unread, alig
                  replaceable, resolve, size_of)
 
 MAX_ROUNDS = 64
+# What a local holds before it is written, in the front end's IR (frontend.py).
+UNINIT = '@__proof_uninit'
 fresh = itertools.count()
 
 
@@ -207,8 +209,9 @@ class Machine:
             st.align[name] = 1
         else:
             raise Unread(f'no object {name}')
-        # Static storage is never undefined.
-        st.shadow[name] = z3.K(z3.BitVecSort(self.pw), z3.BitVecVal(0, 8))
+        # Static storage is never undefined, but for the stand-in for what
+        # a local holds before it is written (frontend.py).
+        st.shadow[name] = z3.K(z3.BitVecSort(self.pw), z3.BitVecVal(0xFF if name == UNINIT else 0, 8))
 
     def new_obj(self, st: State, name: str, size: z3.BitVecRef, align: int = 1) -> Pointer:
         """A fresh object of `size` bytes, none of them written yet."""
@@ -637,6 +640,8 @@ class Machine:
         if isinstance(ty, Ptr):
             if (p.obj, off) in st.slots:
                 return st.slots[(p.obj, off)], None
+            if p.obj == UNINIT:
+                return Pointer(UNINIT, self.ptrint(0), z3.BoolVal(True)), None
             if p.obj in self.m.globals and global_bytes(self.m, p.obj) is None and off == 0:
                 return Pointer('*' + p.obj, self.ptrint(0)), None
             raise Unread(f'{where}: a pointer loaded from {p.obj}')
@@ -648,8 +653,11 @@ class Machine:
         masks = [z3.Select(shadow, p.off + i) for i in range(n)]
         value = z3.Concat(*reversed(parts)) if n > 1 else parts[0]
         mask = z3.Concat(*reversed(masks)) if n > 1 else masks[0]
-        if ty.bits == 1:
-            raise Unread(f'{where}: load of i1')
+        if ty.bits % 8:
+            if ty.bits != 1:
+                raise Unread(f'{where}: load of {ty}')
+            # A byte that is not 0 or 1 reads as no i1: undefined.
+            return z3.simplify(z3.Extract(0, 0, value) == 1), z3.simplify(z3.Or(mask != 0, z3.UGT(value, 1)))
         return z3.simplify(value), z3.simplify(mask)
 
     def no_pointer_bytes(self, st: State, p: Pointer, off: int | None, n: int, where: str) -> None:
@@ -713,7 +721,11 @@ class Machine:
         else:
             st.dead.add(p.obj)
 
-    def widen(self, n: z3.BitVecRef) -> z3.BitVecRef:
+    def widen(self, n: z3.BitVecRef, st: State | None = None, where: str = '') -> z3.BitVecRef:
+        """A size as wide as an address; a wider one must fit."""
+        if n.size() > self.pw and st is not None:
+            self.need(st, f'{where}: the size fits an address', z3.Extract(n.size() - 1, self.pw, n) == 0)
+            return z3.Extract(self.pw - 1, 0, n)
         return n if n.size() == self.pw else z3.ZeroExt(self.pw - n.size(), n)
 
     def call(self, fn: Function, env: dict, ins, st: State, where: str):
@@ -736,13 +748,13 @@ class Machine:
         elif name.startswith(('@llvm.memcpy.', '@llvm.memset.', '@__memcpy_chk', '@__memset_chk')):
             dst, (n, mn) = args[0], operands[2]
             self.need(st, f'{where}: defined size', defined(n, mn))
-            n = self.widen(n)
+            n = self.widen(n, st, where)
             if name.startswith('@__'):
                 # The fortified copy ends the program when n passes the
                 # size its fourth argument says the object has left.
                 room, mroom = operands[3]
                 self.need(st, f'{where}: defined object size', defined(room, mroom))
-                self.oblige(st, f'{where}: the fortified size check passes', z3.ULE(n, self.widen(room)))
+                self.oblige(st, f'{where}: the fortified size check passes', z3.ULE(n, self.widen(room, st, where)))
             if 'memcpy' in name:
                 self.fill(st, dst, n, where, src=args[1])
             else:
@@ -796,7 +808,7 @@ class Machine:
         elif name in ('@_Znam', '@_Znaj', '@__cxa_allocate_exception'):
             # new[] aligns as __STDCPP_DEFAULT_NEW_ALIGNMENT__; an exception
             # object as the largest alignment.
-            p = self.new_obj(st, name, self.widen(args[0]), self.new_align if 'Zna' in name else 16)
+            p = self.new_obj(st, name, self.widen(args[0], st, where), self.new_align if 'Zna' in name else 16)
             st.events.append((name[1:], p.obj, args[0]))
             yield End('ret', p, st)
         elif name == '@_ZNSt16invalid_argumentC1EPKc':
