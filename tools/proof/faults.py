@@ -108,12 +108,14 @@ def main() -> int:
     parser = argparse.ArgumentParser(prog='python3 -m tools.proof.faults', description=__doc__.split('\n\n')[0])
     parser.add_argument('--clang', default='clang++')
     parser.add_argument('--only', default='', help='the rows whose name holds TEXT')
+    parser.add_argument('--shipped-flags', type=Path, help="the shipped presets' flags, as the proof's fixture wrote them")
     options = parser.parse_args()
     usage = ' '.join(subprocess.run([sys.executable, '-m', 'tools.proof', '--help'], cwd=ROOT,
                                     capture_output=True, text=True).stdout.split())
     wrong, skipped, started = [], [], time.monotonic()
     # The shipped preset's flags, found once (a CMake configure) for every row.
-    flags = Path(tempfile.mkdtemp()) / 'shipped.json'
+    scratch_flags = Path(tempfile.mkdtemp())
+    flags = options.shipped_flags or scratch_flags / 'shipped.json'
     for fault in FAULTS:
         if options.only not in fault.name:
             continue
@@ -136,7 +138,7 @@ def main() -> int:
         if not ok:
             wrong.append(fault.name)
             print('\n'.join(f'       {line[:300]}' for line in ran.stderr.strip().splitlines()[-3:] if line.strip()))
-    shutil.rmtree(flags.parent)
+    shutil.rmtree(scratch_flags)
     print(f'{len(wrong)} rows ended otherwise, {len(skipped)} skipped, in {time.monotonic() - started:.0f} s')
     return 1 if wrong else 0
 
