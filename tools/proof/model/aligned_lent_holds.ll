@@ -1,0 +1,13 @@
+; the same store with align 1 into the lent buffer
+; expect: proven
+; object %p 8
+; byte %p 3: Extract(31, 24, x)
+target datalayout = "e-m:e-p270:32:32-p271:32:32-p272:64:64-i64:64-f80:128-n8:16:32:64-S128"
+target triple = "x86_64-pc-linux-gnu"
+
+define void @test(i8* %p, i32 %x) {
+entry:
+  %q = bitcast i8* %p to i32*
+  store i32 %x, i32* %q, align 1
+  ret void
+}

@@ -1,0 +1,17 @@
+; an internal constant table is its initializer
+; expect: proven
+; returns: (x & 3) * 3 + 1
+target datalayout = "e-m:e-p270:32:32-p271:32:32-p272:64:64-i64:64-f80:128-n8:16:32:64-S128"
+target triple = "x86_64-pc-linux-gnu"
+
+@table = internal constant [4 x i8] c"\01\04\07\0A", align 1
+
+define i32 @test(i32 %x) {
+entry:
+  %i = and i32 %x, 3
+  %w = zext i32 %i to i64
+  %p = getelementptr inbounds [4 x i8], [4 x i8]* @table, i64 0, i64 %w
+  %v = load i8, i8* %p, align 1
+  %r = zext i8 %v to i32
+  ret i32 %r
+}

@@ -1,0 +1,10 @@
+; mul nsw of x by itself wraps for x = 65536
+; expect: not proven: no nsw wrap
+target datalayout = "e-m:e-p270:32:32-p271:32:32-p272:64:64-i64:64-f80:128-n8:16:32:64-S128"
+target triple = "x86_64-pc-linux-gnu"
+
+define i32 @test(i32 %x) {
+entry:
+  %r = mul nsw i32 %x, %x
+  ret i32 %r
+}

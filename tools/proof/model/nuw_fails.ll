@@ -1,0 +1,10 @@
+; shl nuw shifts out a set top bit
+; expect: not proven: no nuw wrap
+target datalayout = "e-m:e-p270:32:32-p271:32:32-p272:64:64-i64:64-f80:128-n8:16:32:64-S128"
+target triple = "x86_64-pc-linux-gnu"
+
+define i32 @test(i32 %x) {
+entry:
+  %r = shl nuw i32 %x, 1
+  ret i32 %r
+}
