@@ -91,6 +91,20 @@ function(bitmax_versions source_dir release version_var msi_var)
                 )
             endif()
         endif()
+        if(commit MATCHES "^([0-9]+)\n([0-9a-f]+)$" AND NOT CMAKE_SCRIPT_MODE_FILE)
+            # Another commit is another snapshot: configure again. In a
+            # worktree .git is a file, and the log lies elsewhere.
+            execute_process(
+                COMMAND "${GIT_EXECUTABLE}" rev-parse --absolute-git-dir
+                WORKING_DIRECTORY "${source_dir}"
+                OUTPUT_VARIABLE git_dir
+                OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_QUIET
+            )
+            if(git_dir AND EXISTS "${git_dir}/logs/HEAD")
+                set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
+            endif()
+        endif()
         if(commit MATCHES "^([0-9]+)\n([0-9a-f]+)$")
             set(hash "${CMAKE_MATCH_2}")
             # The commit's day in UTC: string(TIMESTAMP) formats the time
