@@ -191,7 +191,8 @@ def artifact_versions(problems: list[str], version: str, artifacts: str, msi: st
                         f" not {version}")
     major, minor, patch = (int(number) for number in version.split("."))
     later = [f"{major}.{minor}.{patch + 1}", f"{major}.{minor + 1}.0", f"{major + 1}.0.0"]
-    pairs = [(newer, older) for (newer, _), (older, _) in zip(releases, releases[1:])]
+    # Newest first in CHANGELOG.md: each release after the one below it.
+    pairs = [(older, newer) for (newer, _), (older, _) in zip(releases, releases[1:])]
     pairs += [(version, artifacts)] + [(artifacts, next_one) for next_one in later]
     for older, newer in pairs:
         for tool in ordered(older, newer):
