@@ -37,7 +37,7 @@ CHARACTERS = (1_200, 121_200)
 WHITE_SPACE = " \t\n\v\f\r"
 
 
-def per_step(counts: tuple[int, int], steps: tuple[int, int]) -> float:
+def per_step(counts: tuple[int, ...], steps: tuple[int, int]) -> float:
     return (counts[1] - counts[0]) / (steps[1] - steps[0])
 
 

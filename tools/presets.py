@@ -22,6 +22,7 @@ import json
 import re
 import sys
 from pathlib import Path
+from typing import Any
 
 TOP = Path(__file__).resolve().parent.parent
 KINDS = ("configure", "build", "test", "package", "workflow")
@@ -31,7 +32,7 @@ TABLE = TOP / "cmake/linux-cross.cmake"
 WIDTH = 100
 
 
-def read(path: Path, seen: set[Path]) -> tuple[list[tuple[Path, dict]], set[str]]:
+def read(path: Path, seen: set[Path]) -> tuple[list[tuple[Path, dict[str, Any]]], set[str]]:
     """The configure presets of path and of the files it includes, each file
     once, in the order CMake reads them, and the names of the workflows."""
     if path in seen:
@@ -78,7 +79,7 @@ def architectures() -> list[tuple[str, str]]:
     return [(row.group(1), row.group(2)) for row in rows if row]
 
 
-def with_architectures(data: dict) -> dict:
+def with_architectures(data: dict[str, Any]) -> dict[str, Any]:
     """cross.json's presets with those on linux-cross written anew from the
     table, after the others of each kind."""
     generated = {arch for arch, _ in architectures()}
@@ -112,7 +113,7 @@ def layout(value: object, indent: int = 0, key: str = "") -> str:
         return prefix + inline
     inner = ([layout(item, indent + 2, name) for name, item in value.items()] if isinstance(value, dict)
              else [layout(item, indent + 2) for item in value])
-    opening, closing = "{}" if isinstance(value, dict) else "[]"
+    opening, closing = ("{", "}") if isinstance(value, dict) else ("[", "]")
     return prefix + opening + "\n" + ",\n".join(inner) + "\n" + " " * indent + closing
 
 
