@@ -5,14 +5,14 @@ it and its description: the presets' one list is their files, and this is
 how to read it. Also writes the presets of the foreign Debian
 architectures, which the table of cmake/linux-cross.cmake decides.
 
-    python3 tools/presets.py
-    python3 tools/presets.py --children NAME    the presets built on NAME alone
-    python3 tools/presets.py --list KIND        the names of KIND (configure, build,
+    python3 -m tools.presets
+    python3 -m tools.presets --children NAME    the presets built on NAME alone
+    python3 -m tools.presets --list KIND        the names of KIND (configure, build,
                                                 test, package, workflow), in CMake's order
-    python3 tools/presets.py --write            each architecture's presets in
+    python3 -m tools.presets --write            each architecture's presets in
                                                 cmake/presets/cross.json from the table, and
                                                 every preset file in one layout
-    python3 tools/presets.py --check            fails, saying which, where --write would
+    python3 -m tools.presets --check            fails, saying which, where --write would
                                                 change a file
 """
 
@@ -143,7 +143,7 @@ def main() -> int:
             if arguments == ["--write"]:
                 path.write_text(texts[path], encoding="utf-8")
             else:
-                print(f"{path.relative_to(TOP)} is not as 'python3 tools/presets.py --write' writes it"
+                print(f"{path.relative_to(TOP)} is not as 'python3 -m tools.presets --write' writes it"
                       " (the architectures of cmake/linux-cross.cmake, and the layout)")
         return 1 if stale and arguments == ["--check"] else 0
     if arguments:
