@@ -44,7 +44,7 @@ def near(ratio: str, numerator: float, denominator: float) -> bool:
     """Whether ratio, as written, is numerator / denominator rounded to its
     digits."""
     digits = len(ratio.partition(".")[2])
-    return abs(float(ratio) - numerator / denominator) <= 0.5 * 10**-digits + 1e-12
+    return abs(float(ratio) - numerator / denominator) <= 0.5 * 10.0**-digits + 1e-12
 
 
 def whole_process(problems: list[str]) -> None:

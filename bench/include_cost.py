@@ -17,7 +17,7 @@ and <cstdlib> for its message and std::abort. The counts are the same on
 every run with the same compiler and standard library; each is printed
 beside its baseline in bench/include_cost.json, which
 
-    bench/include_cost.py --compiler g++-12 --compiler clang++ --update
+    python3 -m bench.include_cost --compiler g++-12 --compiler clang++ --update
 
 writes again (bench/README.md says when).
 """

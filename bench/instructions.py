@@ -14,7 +14,7 @@ of one run of each program, with a fixed, minimal environment.
 After a change that makes a figure rise for a good reason, or fall, take
 the new baseline (bench/README.md says when) with:
 
-    bench/instructions.py --update
+    python3 -m bench.instructions --update
 """
 
 from __future__ import annotations
@@ -25,10 +25,9 @@ import re
 import sys
 from pathlib import Path
 
+from bench.callgrind import instructions
+
 HERE = Path(__file__).resolve().parent
-# Run as a script too: the modules it shares are found from the tree's top.
-sys.path.insert(0, str(HERE.parent))
-from bench.callgrind import instructions  # noqa: E402
 
 BASELINE = HERE / "baseline.json"
 TOLERANCE = 1.10
@@ -37,7 +36,7 @@ CHARACTERS = (1_200, 121_200)
 WHITE_SPACE = " \t\n\v\f\r"
 
 
-def per_step(counts: tuple[int, int], steps: tuple[int, int]) -> float:
+def per_step(counts: tuple[int, ...], steps: tuple[int, int]) -> float:
     return (counts[1] - counts[0]) / (steps[1] - steps[0])
 
 
@@ -132,7 +131,7 @@ def main() -> int:
             risen.append(name)
     if risen:
         print(f"\nFAILED: {', '.join(risen)}. A slower change must be undone or justified; "
-              "if justified, bench/instructions.py --update takes the new baseline.")
+              "if justified, python3 -m bench.instructions --update takes the new baseline.")
         return 1
     return 0
 

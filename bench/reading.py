@@ -64,7 +64,7 @@ def cpu_seconds(program: Path, stdin: Path, cpu: int) -> float:
         _, status, usage = os.wait4(child.pid, 0)
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{program} failed on {stdin}")
-    return usage.ru_utime + usage.ru_stime
+    return float(usage.ru_utime + usage.ru_stime)
 
 
 def main() -> int:

@@ -5,14 +5,14 @@ it and its description: the presets' one list is their files, and this is
 how to read it. Also writes the presets of the foreign Debian
 architectures, which the table of cmake/linux-cross.cmake decides.
 
-    python3 tools/presets.py
-    python3 tools/presets.py --children NAME    the presets built on NAME alone
-    python3 tools/presets.py --list KIND        the names of KIND (configure, build,
+    python3 -m tools.presets
+    python3 -m tools.presets --children NAME    the presets built on NAME alone
+    python3 -m tools.presets --list KIND        the names of KIND (configure, build,
                                                 test, package, workflow), in CMake's order
-    python3 tools/presets.py --write            each architecture's presets in
+    python3 -m tools.presets --write            each architecture's presets in
                                                 cmake/presets/cross.json from the table, and
                                                 every preset file in one layout
-    python3 tools/presets.py --check            fails, saying which, where --write would
+    python3 -m tools.presets --check            fails, saying which, where --write would
                                                 change a file
 """
 
@@ -22,6 +22,7 @@ import json
 import re
 import sys
 from pathlib import Path
+from typing import Any
 
 TOP = Path(__file__).resolve().parent.parent
 KINDS = ("configure", "build", "test", "package", "workflow")
@@ -31,7 +32,7 @@ TABLE = TOP / "cmake/linux-cross.cmake"
 WIDTH = 100
 
 
-def read(path: Path, seen: set[Path]) -> tuple[list[tuple[Path, dict]], set[str]]:
+def read(path: Path, seen: set[Path]) -> tuple[list[tuple[Path, dict[str, Any]]], set[str]]:
     """The configure presets of path and of the files it includes, each file
     once, in the order CMake reads them, and the names of the workflows."""
     if path in seen:
@@ -78,7 +79,7 @@ def architectures() -> list[tuple[str, str]]:
     return [(row.group(1), row.group(2)) for row in rows if row]
 
 
-def with_architectures(data: dict) -> dict:
+def with_architectures(data: dict[str, Any]) -> dict[str, Any]:
     """cross.json's presets with those on linux-cross written anew from the
     table, after the others of each kind."""
     generated = {arch for arch, _ in architectures()}
@@ -112,7 +113,7 @@ def layout(value: object, indent: int = 0, key: str = "") -> str:
         return prefix + inline
     inner = ([layout(item, indent + 2, name) for name, item in value.items()] if isinstance(value, dict)
              else [layout(item, indent + 2) for item in value])
-    opening, closing = "{}" if isinstance(value, dict) else "[]"
+    opening, closing = ("{", "}") if isinstance(value, dict) else ("[", "]")
     return prefix + opening + "\n" + ",\n".join(inner) + "\n" + " " * indent + closing
 
 
@@ -142,7 +143,7 @@ def main() -> int:
             if arguments == ["--write"]:
                 path.write_text(texts[path], encoding="utf-8")
             else:
-                print(f"{path.relative_to(TOP)} is not as 'python3 tools/presets.py --write' writes it"
+                print(f"{path.relative_to(TOP)} is not as 'python3 -m tools.presets --write' writes it"
                       " (the architectures of cmake/linux-cross.cmake, and the layout)")
         return 1 if stale and arguments == ["--check"] else 0
     if arguments:

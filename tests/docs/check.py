@@ -43,6 +43,7 @@ the escapes \\e, \\- and \\& stand for what the reader sees.
 from __future__ import annotations
 
 import argparse
+import io
 import difflib
 import os
 import re
@@ -52,6 +53,7 @@ import sys
 import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
+from typing import cast
 
 from tests.support.console import Console
 
@@ -392,5 +394,5 @@ def main() -> int:
 
 
 if __name__ == "__main__":
-    sys.stdout.reconfigure(line_buffering=True)
+    cast(io.TextIOWrapper, sys.stdout).reconfigure(line_buffering=True)
     sys.exit(main())

@@ -191,7 +191,7 @@ def main() -> int:
     compare("tests/README.md, The families", families, folders, problems)
 
     documented = [label for row in table("tests/README.md", "## Labels")[1:] for label in code(row[0])]
-    labels = set()
+    labels: set[str] = set()
     for folder in (Path("."),) + tuple(Path(name) for name in CMAKE_FOLDERS):
         for pattern in CMAKE_FILES:
             for path in folder.glob(pattern if folder == Path(".") else f"**/{pattern}"):

@@ -17,7 +17,7 @@ import importlib
 import signal
 from dataclasses import dataclass
 from pathlib import Path
-from typing import Callable, Iterator
+from typing import Any, Callable, Iterator
 
 from tests.support.programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, PROMPT, maxpow_answer, power, wrap32
 
@@ -278,7 +278,7 @@ def maxpow_bad_input() -> Iterator[Case]:
 @table("maxpow-interactive", target="maxpow")
 def maxpow_interactive() -> Iterator[Case]:
     # The prompt must be on the screen before the user types anything.
-    typed = {"shown_before_input": PROMPT}
+    typed: dict[str, Any] = {"shown_before_input": PROMPT}
     yield Case("answers once the line is typed", maxpow_answer(3, 4, 81), chunks=("3 4\n",), **typed)
     yield Case("numbers typed in pieces", maxpow_answer(12, 2, 144), chunks=("1", "2", "\n", "2\n"), **typed)
     yield Case(
@@ -323,7 +323,11 @@ def maxpow_posix() -> Iterator[Case]:
         stderr="maxpow: iesirea nu a putut fi scrisa\n",
         status=3,
     )
-    for name, where in (("a directory", {"stdin_file": "/"}), ("closed", {"stdin_closed": True})):
+    unreadable: tuple[tuple[str, dict[str, Any]], ...] = (
+        ("a directory", {"stdin_file": "/"}),
+        ("closed", {"stdin_closed": True}),
+    )
+    for name, where in unreadable:
         yield Case(
             f"reports input that cannot be read: {name}",
             PROMPT,

@@ -16,6 +16,7 @@ With --line-end crlf every "\\n" of the expected output must come out as
 from __future__ import annotations
 
 import argparse
+import io
 import os
 import re
 import resource
@@ -25,6 +26,7 @@ import sys
 import tempfile
 import time
 from dataclasses import dataclass, field
+from typing import cast
 
 from tests.e2e.cases import Captured, Case, ClosedPipe, HungUpTerminal, SizeLimit, ToFile, all_tables, tables_of
 from tests.support.console import TIMEOUT_SECONDS, Console
@@ -173,6 +175,6 @@ def main() -> int:
 
 
 if __name__ == "__main__":
-    sys.stdout.reconfigure(line_buffering=True)
+    cast(io.TextIOWrapper, sys.stdout).reconfigure(line_buffering=True)
     os.environ.setdefault("WINEDEBUG", "-all")
     sys.exit(main())

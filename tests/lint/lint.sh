@@ -88,6 +88,13 @@ lint_pyflakes() {
     tracked '*.py' | xargs -0 pyflakes3
 }
 
+# The types of every tracked Python file, as mypy.ini asks; no cache, so
+# that nothing is written into the tree.
+lint_mypy() {
+    need mypy mypy
+    tracked '*.py' | xargs -0 mypy --config-file mypy.ini --cache-dir /dev/null
+}
+
 # The manual pages, by mandoc's own lint.
 lint_mandoc() {
     need mandoc mandoc
@@ -97,7 +104,7 @@ lint_mandoc() {
 # The preset files as tools/presets.py writes them: each foreign
 # architecture's presets from the table of cmake/linux-cross.cmake.
 lint_presets() {
-    python3 tools/presets.py --check
+    python3 -m tools.presets --check
 }
 
 # lint.sh clang-tidy BUILD_DIR PATTERN: the files of BUILD_DIR's compile

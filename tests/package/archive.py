@@ -32,7 +32,8 @@ def unpack(archive: Path, into: Path) -> Path:
             # The "data" filter refuses links and paths out of the folder;
             # Pythons older than 3.12 may lack it.
             if hasattr(tarfile, "data_filter"):
-                t.extractall(into, filter="data")
+                # mypy 1.0's typeshed predates the argument.
+                t.extractall(into, filter="data")  # type: ignore[call-arg]
             else:
                 t.extractall(into)
     (top,) = into.iterdir()  # the archive holds one top-level folder

@@ -16,12 +16,14 @@ WINEPREFIX names the Wine prefix to install into.
 from __future__ import annotations
 
 import argparse
+import io
 import os
 import re
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
+from typing import cast
 
 from tests.e2e.cases import TABLES
 from tests.e2e.harness import check
@@ -176,5 +178,5 @@ def main() -> int:
 
 
 if __name__ == "__main__":
-    sys.stdout.reconfigure(line_buffering=True)
+    cast(io.TextIOWrapper, sys.stdout).reconfigure(line_buffering=True)
     sys.exit(main())

@@ -13,11 +13,13 @@ DIR holds old.msi and new.msi; WINEPREFIX names the Wine prefix. Run by
 from __future__ import annotations
 
 import argparse
+import io
 import os
 import re
 import subprocess
 import sys
 from pathlib import Path
+from typing import cast
 
 from tests.e2e.cases import TABLES
 from tests.e2e.harness import check
@@ -79,5 +81,5 @@ def main() -> int:
 
 
 if __name__ == "__main__":
-    sys.stdout.reconfigure(line_buffering=True)
+    cast(io.TextIOWrapper, sys.stdout).reconfigure(line_buffering=True)
     sys.exit(main())

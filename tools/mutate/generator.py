@@ -20,8 +20,12 @@ from __future__ import annotations
 
 import re
 from dataclasses import dataclass, field
+from typing import TYPE_CHECKING, AbstractSet
 
 from .tokenizer import KEYWORDS, TYPE_WORDS, Token, tokenize
+
+if TYPE_CHECKING:
+    from .tree import Tree
 
 Key = tuple[str, str, str, str]  # file, function, rule, change
 
@@ -71,7 +75,7 @@ def is_close(t: Token) -> bool:
 
 
 class Generator:
-    def __init__(self, file: str, source: str, compiled: set[int] | None = None, type_names: set[str] = frozenset()):
+    def __init__(self, file: str, source: str, compiled: set[int] | None = None, type_names: AbstractSet[str] = frozenset()):
         self.file, self.source = file, source
         self.tokens = tokenize(source, compiled)
         # Library type names matter only where the product code names them.
@@ -193,8 +197,8 @@ class Generator:
 
     def literals(self) -> None:
         for i, t in enumerate(self.tokens):
-            if t.kind == "number" and re.fullmatch(r"(0[xX][0-9a-fA-F]+|\d+)([uUlL]*)", t.text):
-                digits, suffix = re.fullmatch(r"(0[xX][0-9a-fA-F]+|\d+)([uUlL]*)", t.text).groups()
+            if t.kind == "number" and (number := re.fullmatch(r"(0[xX][0-9a-fA-F]+|\d+)([uUlL]*)", t.text)):
+                digits, suffix = number.groups()
                 value = int(digits, 0) if not re.fullmatch(r"0\d+", digits) else int(digits, 8)
                 for other in (value - 1, value + 1):
                     if other >= 0:
@@ -443,7 +447,7 @@ class Generator:
                     m.change += f" #{n}"
 
 
-def generate(tree) -> list[Mutant]:
+def generate(tree: Tree) -> list[Mutant]:
     """Every fault of the tree's product files (tree.Tree)."""
     mutants = []
     for file in tree.product:

@@ -13,6 +13,7 @@ from __future__ import annotations
 
 import re
 from dataclasses import dataclass
+from typing import Iterator
 
 PUNCTUATORS = sorted(
     """>>= <<= ... ->* <=> :: -> ++ -- << >> <= >= == != && || += -= *= /= %= &= |= ^= ##
@@ -47,7 +48,7 @@ class Token:
     template: bool = False  # a < or > that brackets template arguments
 
 
-def logical_lines(source: str):
+def logical_lines(source: str) -> Iterator[re.Match[str]]:
     """The logical lines: a backslash at the end joins the next one."""
     for line in re.finditer(r"(?:[^\n]*\\\n)*[^\n]*(?:\n|$)", source):
         if not line.group():

@@ -26,6 +26,7 @@ import subprocess
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field
 from pathlib import Path
+from typing import Any
 
 MARKER = re.compile(r'# (\d+) "((?:[^"\\]|\\.)*)"')
 TYPEDEF = re.compile(r"\btypedef\b[^;{}()]*?\b(\w+)\s*;|\busing\s+(\w+)\s*=")
@@ -63,7 +64,7 @@ def read(root: Path, build: Path, jobs: int = 2) -> Tree:
     installed_files, programs = installed(build)
     sources = {file for e in entries if target_of(e) in programs
                for file in [relative(root, Path(e["directory"]) / e["file"])] if file}
-    headers = {file for path in installed_files if (file := relative(root, path)) and file in tree.compiled}
+    headers = {header for path in installed_files if (header := relative(root, path)) and header in tree.compiled}
     tree.product = sorted(sources | headers)
     if not tree.product:
         raise TreeError(f"{build} installs no program or header of {root}")
@@ -75,7 +76,7 @@ def relative(root: Path, path: Path) -> str | None:
     return path.relative_to(root).as_posix() if path.is_relative_to(root) else None
 
 
-def target_of(entry: dict) -> str | None:
+def target_of(entry: dict[str, Any]) -> str | None:
     words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
     output = words[words.index("-o") + 1] if "-o" in words else ""
     found = re.search(r"CMakeFiles/([^/]+)\.dir/", output)
@@ -95,7 +96,7 @@ def installed(build: Path) -> tuple[list[Path], set[str]]:
     return files, programs
 
 
-def preprocess(entry: dict, root: Path) -> tuple[dict[str, set[int]], set[str]]:
+def preprocess(entry: dict[str, Any], root: Path) -> tuple[dict[str, set[int]], set[str]]:
     """The lines of the tree's files that one compile command compiles,
     and the type names its headers declare."""
     words = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])

@@ -80,7 +80,7 @@ def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: di
 
     for level in levels if 'optimised' in kinds else []:
         for target, triple in TARGETS.items():
-            flags = (level, f'--target={triple}')
+            flags: tuple[str, ...] = (level, f'--target={triple}')
             every('optimised', flags, target)
             if level != levels[0]:
                 continue
@@ -281,7 +281,9 @@ def prove_all(options: argparse.Namespace, kinds: list[str]) -> int:
         except Unread as e:
             print(f'the reader cannot read the IR: {e}\nSee tools/proof/README.md, "When the IR changes".', file=sys.stderr)
             return REFUSED
-    keys, unique, unreadable = [], {}, {}
+    keys: list[str] = []
+    unique: dict[str, tuple[str, tuple, str]] = {}
+    unreadable: dict[str, str] = {}
     for b in jobs:
         text = texts[(b.source, b.flags, b.kind, b.names)]
         try:

@@ -8,6 +8,8 @@ object as the run goes."""
 
 from __future__ import annotations
 
+from typing import Iterator
+
 import z3
 
 from .ir import Unread
@@ -68,7 +70,7 @@ class EightDigits(Contract):
 
     key = 'decTo8Bin'
 
-    def runs(self, m: Machine):
+    def runs(self, m: Machine) -> Iterator[tuple[str, list, State]]:
         st = State()
         self.v = z3.BitVec('v', 32)
         self.buffer = m.new_obj(st, 'buffer', m.ptrint(9))
@@ -105,7 +107,7 @@ class NDigits(Contract):
         self.exceptions, self.pw = exceptions, pointer_bits
         self.key = f'decToNBin {exceptions} {pointer_bits}'
 
-    def runs(self, m: Machine):
+    def runs(self, m: Machine) -> Iterator[tuple[str, list, State]]:
         """Two runs: N >= 0 and N < 0, its sign bit a constant in each,
         so that the zero and sign extensions of N the IR mixes simplify
         to one term."""

@@ -93,9 +93,11 @@ FAULTS = [
 
 def plant(fault: Fault, tree: Path) -> None:
     for part in PARTS:
-        copy = shutil.copytree if (ROOT / part).is_dir() else shutil.copy
         (tree / part).parent.mkdir(parents=True, exist_ok=True)
-        copy(ROOT / part, tree / part)
+        if (ROOT / part).is_dir():
+            shutil.copytree(ROOT / part, tree / part)
+        else:
+            shutil.copy(ROOT / part, tree / part)
     source = (tree / fault.file).read_text(encoding='utf-8')
     for text, replacement in fault.edits:
         if source.count(text) != 1:

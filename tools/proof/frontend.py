@@ -46,8 +46,8 @@ def mark_uninitialised(text: str) -> str:
             out.append(fill(indent, f'%proof.uninit.{count}', size))
         lifetime = LIFETIME.match(line)
         if lifetime:
-            indent, size, pointer = lifetime.groups()
-            out.append(fill(indent, pointer, int(size)))
+            indent, length, pointer = lifetime.groups()
+            out.append(fill(indent, pointer, int(length)))
     text = '\n'.join(out)
     declarations = [f'{UNINIT} = external global [{UNINIT_BYTES} x i8], align 1']
     if f'declare void {MEMCPY}(' not in text:

@@ -7,6 +7,7 @@ never passes over what it could not read."""
 from __future__ import annotations
 
 import re
+from typing import Union, cast
 from dataclasses import dataclass, field
 
 
@@ -31,7 +32,7 @@ def tokens(text: str) -> list[str]:
         m = TOKEN.match(text, at)
         if not m:
             raise Unread(f'cannot split {text[at:]!r}')
-        out.append(m.group(m.lastgroup))
+        out.append(m.group(cast(str, m.lastgroup)))  # every token is a named group
         at = m.end()
     return out
 
@@ -82,6 +83,9 @@ class Func:
     params: list
 
 
+Type = Union[Int, Ptr, Void, Array, Struct, Named, Func]
+
+
 class Stream:
     def __init__(self, toks: list[str], line: str) -> None:
         self.t, self.i, self.line = toks, 0, line
@@ -109,8 +113,9 @@ class Stream:
     def done(self) -> bool:
         return self.i >= len(self.t)
 
-    def type(self) -> object:
+    def type(self) -> Type:
         tok = self.next()
+        ty: Type
         if re.fullmatch(r'i\d+', tok):
             ty = Int(int(tok[1:]))
         elif tok == 'ptr':
@@ -123,12 +128,12 @@ class Stream:
             ty = Array(count, self.type())
             self.expect(']')
         elif tok == '{' or tok == '<' and self.take('{'):
-            fields = [] if self.take('}') else [self.type()]
+            fields: list[Type] = [] if self.take('}') else [self.type()]
             while fields and not self.take('}'):
                 self.expect(',')
                 fields.append(self.type())
-            ty = Struct(fields, tok == '<')
-            if ty.packed:
+            ty = struct = Struct(fields, tok == '<')
+            if struct.packed:
                 self.expect('>')
         elif tok.startswith('%'):
             ty = Named(tok)
@@ -139,7 +144,7 @@ class Stream:
                 ty = Ptr(ty)
             elif self.peek() == '(':
                 self.next()
-                params = []
+                params: list[Type | str] = []
                 while not self.take(')'):
                     if params or self.peek() == ',':
                         self.take(',')
@@ -149,7 +154,7 @@ class Stream:
                 return ty
 
     def attributes(self) -> dict:
-        found = {}
+        found: dict[str, object] = {}
         while True:
             tok = self.peek()
             if tok in FLAGS:
@@ -211,7 +216,7 @@ class Stream:
 
     def operands_until(self, end: str, attrs: list | None = None) -> list:
         """Typed operands up to `end`; each one's attributes go to `attrs`."""
-        out = []
+        out: list[tuple] = []
         while not self.take(end):
             if out:
                 self.expect(',')
@@ -396,7 +401,7 @@ def parse_instr(line: str) -> Instr:
         s.expect('(')
         a['attrs'] = []
         a['args'] = s.operands_until(')', a['attrs'])
-        while s.peek() and s.peek().startswith('#'):
+        while (tok := s.peek()) and tok.startswith('#'):
             s.next()
         if op == 'invoke':
             s.expect('to')
@@ -611,7 +616,7 @@ def parse_function(m: Module, name: str) -> Function:
     header, body = m.functions[name]
     s = Stream(tokens(header[header.index(name) + len(name):]), header)
     s.expect('(')
-    params = []
+    params: list[tuple[Type, str, dict]] = []
     while not s.take(')'):
         if params:
             s.expect(',')
@@ -640,7 +645,7 @@ def parse_function(m: Module, name: str) -> Function:
         else:
             blocks[label].append(line.strip())
     parsed = {b: [parse_instr(t) for t in text] for b, text in blocks.items()}
-    return Function(name, params, parsed, entry, 'noundef' in header[:header.index(name)].split())
+    return Function(name, params, parsed, cast(str, entry), 'noundef' in header[:header.index(name)].split())
 
 
 def global_bytes(m: Module, name: str) -> list[int] | None:

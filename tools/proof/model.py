@@ -28,6 +28,7 @@ import tempfile
 import traceback
 from dataclasses import dataclass, field
 from pathlib import Path
+from typing import Any, Iterator, cast
 
 import z3
 
@@ -84,15 +85,17 @@ class Contract:
     """Runs @test once; judges each way out by the header."""
 
     def __init__(self, h: Header) -> None:
-        self.h, self.env, self.pointers = h, {}, {}
+        self.h = h
+        self.env: dict[str, Any] = {}
+        self.pointers: dict[str, run.Pointer] = {}
 
-    def runs(self, machine: run.Machine):
+    def runs(self, machine: run.Machine) -> Iterator[tuple[str, list, run.State]]:
         fn = machine.function('@test')
         st = run.State()
         args = []
         for ty, name, _ in fn.params:
-            if isinstance(ir.resolve(ty, machine.m), ir.Int):
-                bits = ir.resolve(ty, machine.m).bits
+            if isinstance(resolved := ir.resolve(ty, machine.m), ir.Int):
+                bits = resolved.bits
                 known = name[1:] if name[1:].isidentifier() else f'p{name[1:]}'  # %0 is p0
                 arg = z3.Bool(known) if bits == 1 else z3.BitVec(known, bits)
                 self.env[known] = arg
@@ -123,7 +126,7 @@ class Contract:
     def table(self, name: str, data: list, pw: int) -> None:
         return None
 
-    def invariant(self, *where) -> None:  # no loop is cut: each runs round by round
+    def invariant(self, *where: object) -> None:  # no loop is cut: each runs round by round
         return None
 
     def lemmas(self) -> list:
@@ -195,15 +198,15 @@ def executable(text: str, h: Header) -> tuple[list, int] | None:
 def compiled(clang: str, path: Path, text: str, h: Header, shape: tuple, scratch: Path) -> list[str]:
     """Where the compiled @test differs from the row's value."""
     widths, ret = shape
-    names = re.search(r'@test\(([^)]*)\)', text)[1]
-    names = [p.split()[-1][1:] for p in names.split(',')]
+    test = cast(re.Match[str], re.search(r'@test\(([^)]*)\)', text))  # every model file defines @test
+    names = [p.split()[-1][1:] for p in test[1].split(',')]
     names = [n if n.isidentifier() else f'p{n}' for n in names]
     rng = random.Random(path.name)
     cases = list(itertools.product(*(inputs(w, rng) for w in widths)))
     expected = []
     for case in cases:
         env = {n: z3.BitVecVal(v, w) for n, v, w in zip(names, case, widths)}
-        expected.append(z3.simplify(evaluate(h.returns, env, z3.BitVec('r', ret))).as_long())
+        expected.append(z3.simplify(evaluate(cast(str, h.returns), env, z3.BitVec('r', ret))).as_long())
     calls = '\n'.join(f'    std::printf("%llu\\n", (unsigned long long)test({", ".join(f"{C_TYPES[w]}({v}ULL)" for v, w in zip(case, widths))}));'
                       for case in cases)
     driver = scratch / f'{path.stem}.cpp'

@@ -31,7 +31,8 @@ def main() -> int:
     parser.add_argument('--clang', default='clang++')
     parser.add_argument('--only', default='', help='the faults whose description holds TEXT')
     options = parser.parse_args()
-    missed, counts = [], {}
+    missed: list[str] = []
+    counts: dict[str, int] = {}
     scratch_flags = tempfile.TemporaryDirectory()
     # The shipped presets' flags, read once for every fault.
     flags = Path(scratch_flags.name) / 'shipped-flags.json'
@@ -45,11 +46,14 @@ def main() -> int:
             with tempfile.TemporaryDirectory() as scratch:
                 tree = Path(scratch)
                 for part in ('maxpow', 'bitdemo', 'tools/proof/conversions.cpp'):
-                    copy = shutil.copytree if (ROOT / part).is_dir() else shutil.copy
                     (tree / part).parent.mkdir(parents=True, exist_ok=True)
-                    copy(ROOT / part, tree / part)
+                    if (ROOT / part).is_dir():
+                        shutil.copytree(ROOT / part, tree / part)
+                    else:
+                        shutil.copy(ROOT / part, tree / part)
                 (tree / file).write_text(source[:mutant.start] + mutant.replacement + source[mutant.end:], encoding='utf-8')
-                for levels in (['--levels=-O2'], []):
+                every_level: list[str] = []
+                for levels in (['--levels=-O2'], every_level):
                     status = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang,
                                              '--shipped-flags', str(flags), '--tree', str(tree), *levels, *functions], cwd=ROOT,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode

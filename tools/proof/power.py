@@ -9,6 +9,8 @@ by induction."""
 
 from __future__ import annotations
 
+from typing import Iterator
+
 import z3
 
 from .ir import Int, Unread
@@ -113,7 +115,7 @@ class Power:
     def lemmas(self) -> list[Obligation]:
         return lemmas()
 
-    def runs(self, m: Machine):
+    def runs(self, m: Machine) -> Iterator[tuple[str, list, State]]:
         st = State()
         self.result = None
         if len(m.function(NAME).params) == 3:  # the optional returned in memory
@@ -127,7 +129,7 @@ class Power:
 
     def invariant(self, fn: str, label: str, env: dict, values: dict, top: bool) -> Loop:
         # The exponent starts as y and the base as x; the third is the result.
-        roles = {}
+        roles: dict[str, str] = {}
         for name, v in values.items():
             if isinstance(v, z3.BitVecRef) and v.size() == 32:
                 v = z3.simplify(v)

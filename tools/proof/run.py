@@ -24,11 +24,12 @@ from __future__ import annotations
 
 import itertools
 from dataclasses import dataclass, field
+from typing import Any, Iterator, Protocol, cast
 
 import z3
 
-from .ir import (BINARY, Array, Function, Int, Module, Ptr, Struct, Unread, align_of, field_offset, global_bytes, parse_function,
-                 replaceable, resolve, size_of)
+from .ir import (BINARY, Array, Function, Instr, Int, Module, Ptr, Struct, Unread, align_of, field_offset, global_bytes,
+                 parse_function, replaceable, resolve, size_of)
 
 MAX_ROUNDS = 64
 # What a local holds before it is written, in the front end's IR (frontend.py).
@@ -37,6 +38,10 @@ fresh = itertools.count()
 
 
 FALSE = z3.BoolVal(False)
+
+# A value the reader computes: a Z3 term, a Pointer, an Aggregate or None.
+# Z3's terms are Any to mypy (Debian's z3 has no types), and so is this.
+Value = Any
 
 
 @dataclass
@@ -78,9 +83,9 @@ class State:
 @dataclass
 class End:
     kind: str  # ret, throw, abort or unwind
-    value: object
+    value: Value
     st: State
-    undef: object = None  # the returned value's undefined bits
+    undef: Value = None  # the returned value's undefined bits
 
 
 @dataclass
@@ -90,14 +95,14 @@ class Aggregate:
     fields: list
 
 
-def zero_mask(v: object) -> object:
+def zero_mask(v: Value) -> Value:
     """The undefined bits of a defined value: none."""
     if isinstance(v, (Pointer, Aggregate)) or v is None:
         return None
     return FALSE if z3.is_bool(v) else z3.BitVecVal(0, v.size())
 
 
-def defined(v: object, mask: object) -> z3.BoolRef:
+def defined(v: Value, mask: Value) -> z3.BoolRef:
     """That no bit of v is undefined."""
     if isinstance(v, Pointer):
         return z3.Not(v.undef)
@@ -106,7 +111,7 @@ def defined(v: object, mask: object) -> z3.BoolRef:
     return z3.Not(mask) if z3.is_bool(mask) else mask == 0
 
 
-def anything(mask: object) -> z3.BoolRef:
+def anything(mask: Value) -> z3.BoolRef:
     return mask if z3.is_bool(mask) else mask != 0
 
 
@@ -165,8 +170,17 @@ def back_edges(fn: Function) -> set[tuple[str, str]]:
     return found
 
 
+class Contract(Protocol):
+    """What a run must show: power.py's, conversions.py's, model.py's."""
+    def lemmas(self) -> list[Obligation]: ...
+    def runs(self, m: Machine, /) -> Iterator[tuple[str, list, State]]: ...
+    def table(self, name: str, data: list, pw: int, /) -> Any: ...
+    def invariant(self, fn: str, label: str, env: dict, values: dict, top: bool, /) -> Any: ...
+    def judge(self, m: Machine, end: End, /) -> None: ...
+
+
 class Machine:
-    def __init__(self, m: Module, contract: object) -> None:
+    def __init__(self, m: Module, contract: Contract) -> None:
         self.m, self.contract = m, contract
         self.pw = m.pointer_bytes * 8
         self.obligations: list[Obligation] = []
@@ -267,7 +281,7 @@ class Machine:
         return bytes(data[off:data.index(0, off)]).decode('latin-1')
 
     # Values.
-    def val(self, env: dict, v: tuple, ty: object) -> object:
+    def val(self, env: dict, v: tuple, ty: object) -> Value:
         kind = v[0]
         if kind == 'local':
             if v[1] not in env:
@@ -294,7 +308,7 @@ class Machine:
             return self.gep(None, env, base_ty, self.val(env, base, None), idx, False, '')
         raise Unread(f'operand {v}')
 
-    def mask(self, env: dict, v: tuple, value: object) -> object:
+    def mask(self, env: dict, v: tuple, value: Value) -> Value:
         """The undefined bits of operand v, whose value is `value`."""
         if isinstance(value, Aggregate):
             return None
@@ -325,7 +339,7 @@ class Machine:
             if k and isinstance(ty, Struct) and iv[0] == 'int':
                 step, ty = self.ptrint(field_offset(ty, iv[1], self.m)), ty.fields[iv[1]]
             elif k == 0 or isinstance(ty, Array):
-                ty = ty if k == 0 else ty.of
+                ty = ty.of if k and isinstance(ty, Array) else ty
                 i = self.index(env, ity, iv)
                 undef.append(anything(self.mask(env, iv, self.val(env, iv, ity))))
                 step = i * size_of(ty, self.m)
@@ -342,7 +356,7 @@ class Machine:
         return p
 
     # Execution.
-    def run(self, name: str, args: list, st: State, masks: list | None = None, top: bool = True):
+    def run(self, name: str, args: list, st: State, masks: list | None = None, top: bool = True) -> Iterator[End]:
         fn = self.function(name)
         if len(args) != len(fn.params):
             raise Unread(f'{name} takes {len(fn.params)} arguments')
@@ -356,7 +370,7 @@ class Machine:
                 st.align[a.obj] = max(st.align.get(a.obj, 1), attrs['align'])
         yield from self.enter(fn, env, fn.entry, None, st, {}, back_edges(fn))
 
-    def enter(self, fn: Function, env: dict, label: str, pred: str | None, st: State, rounds: dict, backs: set):
+    def enter(self, fn: Function, env: dict, label: str, pred: str | None, st: State, rounds: dict, backs: set) -> Iterator[End]:
         block = fn.blocks[label]
         phis = list(itertools.takewhile(lambda i: i.op == 'phi', block))
         values, masks = {}, {}
@@ -402,7 +416,7 @@ class Machine:
         env.update({'?' + name: mask for name, mask in masks.items() if mask is not None})
         yield from self.go(fn, env, label, len(phis), st, rounds, backs)
 
-    def go(self, fn: Function, env: dict, label: str, at: int, st: State, rounds: dict, backs: set):
+    def go(self, fn: Function, env: dict, label: str, at: int, st: State, rounds: dict, backs: set) -> Iterator[End]:
         block = fn.blocks[label]
         for k in range(at, len(block)):
             ins = block[k]
@@ -484,7 +498,7 @@ class Machine:
                 else:
                     env['?' + ins.name] = mask
 
-    def step(self, env: dict, ins, st: State, where: str) -> tuple:
+    def step(self, env: dict, ins: Instr, st: State, where: str) -> tuple:
         """An instruction's value and its undefined bits."""
         a, op = ins.args, ins.op
         if op == 'landingpad':
@@ -607,7 +621,7 @@ class Machine:
             extend = z3.ZeroExt if op == 'zext' else z3.SignExt
             return extend(to.bits - v.size(), v), extend(to.bits - v.size(), mv)
         if op == 'alloca':
-            return self.new_obj(st, ins.name, self.ptrint(size_of(a['ty'], self.m)), a['align']), None
+            return self.new_obj(st, cast(str, ins.name), self.ptrint(size_of(a['ty'], self.m)), a['align']), None
         if op == 'getelementptr':
             return self.gep(st, env, a['ty'], self.val(env, a['base'], None), a['idx'], a['inbounds'], where), None
         if op == 'load':
@@ -675,7 +689,7 @@ class Machine:
         if slots and (off is None or any(o < off + n and off < o + self.m.pointer_bytes for o in slots)):
             raise Unread(f'{where}: the bytes of a pointer read or written as an integer')
 
-    def store(self, st: State, p: Pointer, v: object, mv: object, ty: object, where: str) -> None:
+    def store(self, st: State, p: Pointer, v: Value, mv: Value, ty: object, where: str) -> None:
         ty = resolve(ty, self.m)
         n = size_of(ty, self.m)
         self.inside(st, p, self.ptrint(n), where, write=True)
@@ -711,7 +725,7 @@ class Machine:
             value = z3.Select(st.mem[src.obj], i - dst.off + src.off)
             mask = z3.Select(st.shadow[src.obj], i - dst.off + src.off)
         else:
-            value, mask = byte
+            value, mask = cast(tuple, byte)  # a fill without src has one
         st.mem[dst.obj] = z3.Lambda([i], z3.If(hit, value, z3.Select(st.mem[dst.obj], i)))
         st.shadow[dst.obj] = z3.Lambda([i], z3.If(hit, mask, z3.Select(st.shadow[dst.obj], i)))
 
@@ -736,7 +750,7 @@ class Machine:
             return z3.Extract(self.pw - 1, 0, n)
         return n if n.size() == self.pw else z3.ZeroExt(self.pw - n.size(), n)
 
-    def call(self, fn: Function, env: dict, ins, st: State, where: str):
+    def call(self, fn: Function, env: dict, ins: Instr, st: State, where: str) -> Iterator[End]:
         a = ins.args
         name = a['callee']
         why = replaceable(self.m, name)
