@@ -29,6 +29,7 @@ HERE = Path(__file__).resolve().parent
 # Run as a script too: the modules it shares are found from the tree's top.
 sys.path.insert(0, str(HERE.parent))
 from bench.callgrind import instructions  # noqa: E402
+import tests.support.covered as covered  # noqa: E402
 
 BASELINE = HERE / "baseline.json"
 TOLERANCE = 1.10
@@ -46,12 +47,9 @@ def measure(args: argparse.Namespace) -> dict[str, float]:
         return instructions(command, stdin, args.valgrind)
 
     figures = {}
-    for name, what in (
-        ("decTo8Bin, per call", "decTo8Bin"),
-        ("decToNBin at width 32, per call", "decToNBin32"),
-        ("decToNBin at width 64, per call", "decToNBin64"),
-        ("xpowy with a 31-bit exponent, per call", "xpowy"),
-    ):
+    # Each figure of tests/support/covered.json's rows, and what the driver
+    # (instructions.cpp) calls for it; the driver refuses a name it lacks.
+    for name, what in (figure for row in covered.rows() for figure in row["instructions"]):
         counts = tuple(count([args.driver, what, str(k)]) for k in CALLS)
         figures[name] = per_step(counts, CALLS)
 
