@@ -20,10 +20,17 @@ set(utc "${CMAKE_COMMAND}" -E env TZ=UTC)
 file(GLOB_RECURSE payload "${CPACK_TEMPORARY_DIRECTORY}/*")
 execute_process(COMMAND touch -d "@${epoch}" -- ${payload} "${folder}/LICENSE" COMMAND_ERROR_IS_FATAL ANY)
 
-# The same version gets the same ProductCode, whoever builds it.
-string(UUID product NAMESPACE "${CPACK_WIXL_UPGRADE_CODE}" NAME "${CPACK_PACKAGE_VERSION}" TYPE SHA1 UPPER)
+# The same version gets the same ProductCode, whoever builds it. Windows
+# Installer's version, not the artifacts': two snapshots that share it (made
+# the same day) would otherwise be installed side by side, as neither is
+# newer; with one code, the second is refused until the first is removed.
+set(version "${CPACK_WIXL_PRODUCT_VERSION}")
+if(NOT version MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+    message(FATAL_ERROR "CPACK_WIXL_PRODUCT_VERSION is not three numbers: '${version}'")
+endif()
+string(UUID product NAMESPACE "${CPACK_WIXL_UPGRADE_CODE}" NAME "${version}" TYPE SHA1 UPPER)
 execute_process(
-    COMMAND ${utc} "${CPACK_WIXL}" --arch x64 --define "Version=${CPACK_PACKAGE_VERSION}" --define "Stage=${stage}"
+    COMMAND ${utc} "${CPACK_WIXL}" --arch x64 --define "Version=${version}" --define "Stage=${stage}"
             --define License=LICENSE --define "ProductCode=${product}"
             --define "UpgradeCode=${CPACK_WIXL_UPGRADE_CODE}" --output "${msi}" "${CPACK_WIXL_SOURCE}"
     WORKING_DIRECTORY "${folder}"

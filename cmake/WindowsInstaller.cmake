@@ -34,4 +34,6 @@ if(BITMAX_MSI)
     # The installer's UpgradeCode, never to change: every version's
     # ProductCode is derived from it.
     set(CPACK_WIXL_UPGRADE_CODE D162034D-81F5-4DCA-B50F-FCEE83243C1E)
+    # Three numbers, as Windows Installer wants them (cmake/version.cmake).
+    set(CPACK_WIXL_PRODUCT_VERSION "${BITMAX_MSI_VERSION}")
 endif()

@@ -14,9 +14,10 @@ execute_process(
 if(CPACK_BITMAX_SOURCE_RELEASE)
     execute_process(
         COMMAND
-            ${tool} source --epoch "${CPACK_BITMAX_SOURCE_DATE_EPOCH}" --commit "${CPACK_BITMAX_SOURCE_COMMIT}" --name
-            "${CPACK_BITMAX_SOURCE_NAME}" --out "${CPACK_PACKAGE_DIRECTORY}/${CPACK_BITMAX_SOURCE_NAME}.tar.gz" --repo
-            "${CPACK_BITMAX_SOURCE_DIR}" COMMAND_ERROR_IS_FATAL ANY
+            ${tool} source --epoch "${CPACK_BITMAX_SOURCE_DATE_EPOCH}" --commit "${CPACK_BITMAX_SOURCE_COMMIT}"
+            --version "${CPACK_PACKAGE_VERSION}" --name "${CPACK_BITMAX_SOURCE_NAME}"
+            --out "${CPACK_PACKAGE_DIRECTORY}/${CPACK_BITMAX_SOURCE_NAME}.tar.gz" --repo "${CPACK_BITMAX_SOURCE_DIR}"
+            COMMAND_ERROR_IS_FATAL ANY
     )
     message(STATUS "- source release: ${CPACK_PACKAGE_DIRECTORY}/${CPACK_BITMAX_SOURCE_NAME}.tar.gz")
 endif()

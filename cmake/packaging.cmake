@@ -28,7 +28,22 @@ if(BITMAX_LINUX_PACKAGES)
     # compressed with -n as the manual pages are. The packages are native
     # (the project packages itself, version without a Debian revision), so
     # the changelog's name is changelog.gz, not changelog.Debian.gz.
-    configure_file(packaging/changelog.in "${PROJECT_BINARY_DIR}/debian/changelog" @ONLY)
+    file(READ packaging/changelog.in entries)
+    if(NOT BITMAX_VERSION STREQUAL PROJECT_VERSION)
+        # A snapshot's own entry on top: the newest version in the changelog
+        # is the package's, dated as the commit.
+        set(saved "$ENV{SOURCE_DATE_EPOCH}")
+        set(ENV{SOURCE_DATE_EPOCH} "${BITMAX_SOURCE_DATE_EPOCH}")
+        string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+        set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+        string(PREPEND entries
+               "${deb_programs_name} (${BITMAX_VERSION}) unstable; urgency=medium\n\n"
+               "  * A snapshot after ${PROJECT_VERSION}: commit ${BITMAX_SOURCE_COMMIT}.\n\n"
+               " -- @BITMAX_PACKAGE_MAINTAINER@  ${date}\n\n"
+        )
+    endif()
+    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/debian/changelog" CONTENT "${entries}" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/packaging/changelog.in")
     set(changelog "${PROJECT_BINARY_DIR}/debian/changelog.gz")
     add_custom_command(
         OUTPUT "${changelog}"
@@ -47,7 +62,9 @@ if(BITMAX_LINUX_PACKAGES)
 endif()
 
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" package_platform)
-set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${package_platform}")
+# Every package and file name carries the artifacts' version (cmake/version.cmake).
+set(CPACK_PACKAGE_VERSION "${BITMAX_VERSION}")
+set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${BITMAX_VERSION}-${package_platform}")
 set(CPACK_PACKAGE_VENDOR "bitdemo-maxpow")
 set(CPACK_PACKAGE_CONTACT "${BITMAX_PACKAGE_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")

@@ -2,7 +2,7 @@
 """Makes the release artifacts reproducible and checkable.
 
     python3 packaging/release.py normalize --epoch SECONDS ARTIFACT...
-    python3 packaging/release.py source --epoch SECONDS --commit SHA --name NAME --out FILE [--repo DIR]
+    python3 packaging/release.py source --epoch SECONDS --commit SHA --version VERSION --name NAME --out FILE [--repo DIR]
     python3 packaging/release.py sums DIR [ARRIVING...]
 
 normalize rewrites .tar.gz, .zip and .deb files in place, so that their
@@ -10,7 +10,8 @@ bytes depend on their contents alone: members sorted by name, owner
 root (0/0), modes 0755 for folders and programs and 0644 for the rest,
 and every time SECONDS, in UTC, whenever the files were made. source writes the source
 release: every file of the commit under NAME/, and NAME/SOURCE_RELEASE
-recording the commit and its time. sums writes DIR/SHA256SUMS over every
+recording the commit, its time and the artifacts' version, which a tree
+without .git cannot work out (cmake/version.cmake). sums writes DIR/SHA256SUMS over every
 other file in DIR and the files ARRIVING there.
 """
 
@@ -152,7 +153,7 @@ def normalize(paths: list[Path], epoch: int) -> None:
         path.write_bytes(fix(path.read_bytes(), epoch))
 
 
-def source(epoch: int, commit: str, name: str, out: Path, repo: Path) -> None:
+def source(epoch: int, commit: str, version: str, name: str, out: Path, repo: Path) -> None:
     # The files of the commit itself, not of the work tree around it.
     tree = subprocess.run(
         ["git", "-C", str(repo), "archive", "--format=tar", commit], check=True, stdout=subprocess.PIPE
@@ -163,7 +164,7 @@ def source(epoch: int, commit: str, name: str, out: Path, repo: Path) -> None:
             continue
         info.name = f"{name}/{info.name}".rstrip("/")
         members.append((info, data))
-    record = f"commit {commit}\ndate {epoch}\n".encode()
+    record = f"commit {commit}\ndate {epoch}\nversion {version}\n".encode()
     info = tarfile.TarInfo(f"{name}/{RECORD}")
     info.size, info.mtime = len(record), epoch
     members.append((info, record))
@@ -194,6 +195,7 @@ def main() -> int:
     p = commands.add_parser("source")
     p.add_argument("--epoch", type=int, required=True)
     p.add_argument("--commit", required=True)
+    p.add_argument("--version", required=True)
     p.add_argument("--name", required=True)
     p.add_argument("--out", type=Path, required=True)
     p.add_argument("--repo", type=Path, default=Path("."))
@@ -205,7 +207,7 @@ def main() -> int:
     if options.command == "normalize":
         normalize(options.artifacts, options.epoch)
     elif options.command == "source":
-        source(options.epoch, options.commit, options.name, options.out, options.repo)
+        source(options.epoch, options.commit, options.version, options.name, options.out, options.repo)
     else:
         sums(options.folder, options.arriving)
     return 0

@@ -5,7 +5,10 @@ and as a newer one, and goes through what a user does with them under
 Wine: install, run the programs from Program Files, install another build
 of the same version, upgrade, try to go back, remove.
 
-    python3 -m tests.package.installer --build DIR --version VERSION [--cpack CPACK] [--msiinfo MSIINFO] -- WINE
+    python3 -m tests.package.installer --build DIR --version VERSION --msi-version X.Y.Z [--cpack CPACK] [--msiinfo MSIINFO] -- WINE
+
+VERSION is the artifacts' version, X.Y.Z the installer's three numbers
+(cmake/version.cmake).
 
 WINEPREFIX names the Wine prefix to install into.
 """
@@ -33,10 +36,11 @@ class Installer:
     def __init__(self, wine: list[str], build: Path, cpack: str, msiinfo: str, scratch: Path):
         self.wine, self.build, self.cpack, self.msiinfo, self.scratch = wine, build, cpack, msiinfo, scratch
 
-    def make(self, version: str, build: str = "", elsewhere: bool = False) -> str:
-        """The .msi of this version, as a name in the scratch folder;
-        elsewhere, in another time zone and with another umask."""
-        out = self.scratch / f"{version}{build}"
+    def make(self, version: tuple[str, str], build: str = "", elsewhere: bool = False) -> str:
+        """The .msi of this version (the artifacts', the installer's), as a
+        name in the scratch folder; elsewhere, in another time zone and with
+        another umask."""
+        out = self.scratch / f"{version[0]}{build}"
         environment, umask = dict(os.environ), -1
         if elsewhere:
             # A zone of its own that needs no time zone database.
@@ -44,7 +48,8 @@ class Installer:
             umask = 0o022 if current_umask() == 0o002 else 0o002
         subprocess.run(
             [self.cpack, "--config", str(self.build / "CPackConfig.cmake"), "-G", "External",
-             "-B", str(out), "-D", f"CPACK_PACKAGE_VERSION={version}"],
+             "-B", str(out), "-D", f"CPACK_PACKAGE_VERSION={version[0]}",
+             "-D", f"CPACK_WIXL_PRODUCT_VERSION={version[1]}"],
             check=True,
             stdout=subprocess.DEVNULL,
             env=environment,
@@ -91,9 +96,10 @@ def current_umask() -> int:
     return umask
 
 
-def newer(version: str) -> str:
-    parts = version.split(".")
-    return ".".join(parts[:-1] + [str(int(parts[-1]) + 1)])
+def newer(msi_version: str) -> tuple[str, str]:
+    """The next major release, which is newer than any snapshot too."""
+    major = int(msi_version.split(".")[0]) + 1
+    return f"{major}.0.0", f"{major}.0.0"
 
 
 def main() -> int:
@@ -101,7 +107,8 @@ def main() -> int:
     parser.add_argument("--build", type=Path, required=True)
     parser.add_argument("--cpack", default="cpack")
     parser.add_argument("--msiinfo", default="msiinfo")
-    parser.add_argument("--version", required=True, help="the project's version")
+    parser.add_argument("--version", required=True, help="the artifacts' version")
+    parser.add_argument("--msi-version", required=True, help="the installer's version")
     parser.add_argument("wine", nargs="+")
     options = parser.parse_args()
     folder = Path(os.environ["WINEPREFIX"], "drive_c", "Program Files", NAME)
@@ -118,22 +125,23 @@ def main() -> int:
         for product in installer.registered():
             installer.msiexec("/x", product)
 
-        shipped, later = options.version, newer(options.version)
+        # Windows lists a product by the installer's version.
+        shipped, later = (options.version, options.msi_version), newer(options.msi_version)
         shipped_msi, later_msi = installer.make(shipped), installer.make(later)
         # Made seconds later, in another zone: the same bytes.
         rebuilt_msi = installer.make(shipped, "-rebuilt", elsewhere=True)
         expect(Path(scratch, shipped_msi).read_bytes() == Path(scratch, rebuilt_msi).read_bytes(),
-               f"two builds of {shipped}'s .msi differ")
+               f"two builds of {shipped[0]}'s .msi differ")
         # Windows takes two packages with one code for the same package;
         # Wine does not check, so the codes are compared here.
         codes = [installer.package_code(msi) for msi in (shipped_msi, later_msi)]
-        expect(all(codes) and codes[0] != codes[1], f"package codes of {shipped} and {later}: {codes}")
+        expect(all(codes) and codes[0] != codes[1], f"package codes of {shipped[0]} and {later[0]}: {codes}")
         try:
-            expect(installer.msiexec("/i", shipped_msi) == 0, f"msiexec /i of {shipped} failed")
+            expect(installer.msiexec("/i", shipped_msi) == 0, f"msiexec /i of {shipped[0]} failed")
             for name in INSTALLED:
                 expect((folder / name).is_file(), f"no Program Files\\{NAME}\\{name} after installing")
-            expect(list(installer.registered().values()) == [shipped],
-                   f"installed, Windows lists {installer.registered()}, not {shipped} alone")
+            expect(list(installer.registered().values()) == [shipped[1]],
+                   f"installed, Windows lists {installer.registered()}, not {shipped[1]} alone")
             for program, table in TABLES_TO_RUN.items():
                 path = folder / "bin" / f"{program}.exe"
                 for case in TABLES[table]() if path.is_file() else ():
@@ -142,17 +150,17 @@ def main() -> int:
 
             # Another build of the same version: at most one of them installed.
             installer.msiexec("/i", rebuilt_msi)
-            expect(list(installer.registered().values()) == [shipped],
-                   f"after a rebuild of {shipped}, Windows lists {installer.registered()}")
+            expect(list(installer.registered().values()) == [shipped[1]],
+                   f"after a rebuild of {shipped[0]}, Windows lists {installer.registered()}")
 
-            expect(installer.msiexec("/i", later_msi) == 0, f"msiexec /i of {later} failed")
-            expect(list(installer.registered().values()) == [later],
-                   f"after the upgrade Windows lists {installer.registered()}, not {later} alone")
+            expect(installer.msiexec("/i", later_msi) == 0, f"msiexec /i of {later[0]} failed")
+            expect(list(installer.registered().values()) == [later[1]],
+                   f"after the upgrade Windows lists {installer.registered()}, not {later[1]} alone")
             expect(all((folder / name).is_file() for name in INSTALLED), "files missing after the upgrade")
 
-            expect(installer.msiexec("/i", shipped_msi) != 0, f"{shipped} installed over {later}")
-            expect(list(installer.registered().values()) == [later],
-                   f"after going back Windows lists {installer.registered()}, not {later} alone")
+            expect(installer.msiexec("/i", shipped_msi) != 0, f"{shipped[0]} installed over {later[0]}")
+            expect(list(installer.registered().values()) == [later[1]],
+                   f"after going back Windows lists {installer.registered()}, not {later[1]} alone")
 
             expect(installer.msiexec("/x", later_msi) == 0, "msiexec /x failed")
             expect(not folder.exists(), f"Program Files\\{NAME} is still there after msiexec /x")

@@ -442,7 +442,13 @@ def constant_bytes(s: Stream, ty: object, m: Module) -> list[int]:
             raise Unread(f'string of {len(out)} bytes for {ty.count}: {s.line[:80]}')
         return out
     if isinstance(ty, (Array, Struct)):
-        close = {'[': ']', '{': '}'}[s.next()]
+        opening = s.next()
+        if opening == '<' and isinstance(ty, Struct) and ty.packed:
+            s.expect('{')
+            opening = '<{'
+        close = {'[': ']', '{': '}', '<{': '}'}.get(opening)
+        if close is None:
+            raise Unread(f'unknown constant {opening!r} of type {ty}: {s.line[:80]}')
         items = ty.fields if isinstance(ty, Struct) else [ty.of] * ty.count
         out = []
         for k, item in enumerate(items):
@@ -452,6 +458,8 @@ def constant_bytes(s: Stream, ty: object, m: Module) -> list[int]:
             out += constant_bytes(s, item, m)
             out += [0] * (field_offset(ty, k + 1, m) - len(out)) if isinstance(ty, Struct) else []
         s.expect(close)
+        if opening == '<{':
+            s.expect('>')
         return out + [0] * (size_of(ty, m) - len(out))
     raise Unread(f'unknown constant of type {ty}: {s.line[:80]}')
 
