@@ -49,8 +49,9 @@ def contract_of(function: str) -> type:
     module, _, name = ROWS[function]['contract'].partition('.')
     found = getattr(CONTRACT_MODULES.get(module), name, None)
     if found is None:
-        raise SystemExit(f"tests/support/covered.json: {function}'s contract {ROWS[function]['contract']}"
-                         ' is no class of tools/proof: write it, or leave the row without a proof')
+        print(f"tests/support/covered.json: {function}'s contract {ROWS[function]['contract']}"
+              ' is no class of tools/proof: write it, or leave the row without a proof', file=sys.stderr)
+        raise SystemExit(4)  # a fault of the prover's own setting, never a verdict
     return found
 
 
