@@ -10,12 +10,14 @@ noundef argument or a noundef return, no unreachable point reached.
 
 Each value has beside it its undefined bits: a mask for an integer (in
 env under '?' and its name), a flag for an i1 or a pointer, and a mask per
-byte of memory (State.shadow). undef and poison are both all their bits
-undefined, and so stricter than LLVM where poison is weaker; a value read
-from an undefined bit may be anything, and is only ever used where its
-bits are proven defined first. A loop with an invariant (from the contract) is cut there;
-any other loop is followed round by round, and refused if it has not ended
-after MAX_ROUNDS. Paths end in a return, a throw, an abort or an unwinding,
+byte of memory (State.shadow). undef is taken as poison, all its bits
+undefined: stricter than LLVM, where undef is the weaker of the two. The
+value of an undefined bit may be anything, and nothing that needs it
+defined is proven without proving it so first.
+
+A loop with an invariant (from the contract) is cut there; any other
+loop is followed round by round, and refused if it has not ended after
+MAX_ROUNDS. Paths end in a return, a throw, an abort or an unwinding,
 which the contract then judges."""
 
 from __future__ import annotations
@@ -547,18 +549,7 @@ class Machine:
                      'shl': lambda: x << y, 'lshr': lambda: z3.LShR(x, y), 'ashr': lambda: x >> y,
                      'udiv': lambda: z3.UDiv(x, y), 'sdiv': lambda: x / y, 'urem': lambda: z3.URem(x, y),
                      'srem': lambda: z3.SRem(x, y)}[op]()
-            either = mx | my
-            shifted = {'shl': lambda: mx << y, 'lshr': lambda: z3.LShR(mx, y), 'ashr': lambda: mx >> y}
-            mask = {
-                # A defined 0 (for and) or 1 (for or) in either decides the bit.
-                'and': lambda: either & (mx | x) & (my | y),
-                'or': lambda: either & (mx | ~x) & (my | ~y),
-                'xor': lambda: either,
-                'add': lambda: smear(either), 'sub': lambda: smear(either), 'mul': lambda: smear(either),
-            }.get(op, lambda: all_if(either != 0, w))
-            if op in shifted:
-                mask = lambda: z3.If(my == 0, shifted[op](), z3.BitVecVal(-1, w))  # noqa: E731
-            return value, z3.simplify(mask())
+            return value, z3.simplify(self.undefined_bits(op, x, mx, y, my))
         if op == 'icmp':
             (x, mx), (y, my) = self.operand(env, a['lhs'], a['ty']), self.operand(env, a['rhs'], a['ty'])
             undef = z3.Or(anything(mx) if mx is not None else FALSE, anything(my) if my is not None else FALSE)
@@ -630,6 +621,23 @@ class Machine:
             self.store(st, p, v, mv, a['ty'], where)
             return None, None
         raise Unread(f'{where}: {op} here')
+
+    @staticmethod
+    def undefined_bits(op: str, x: z3.BitVecRef, mx: z3.BitVecRef, y: z3.BitVecRef, my: z3.BitVecRef) -> z3.BitVecRef:
+        """The undefined bits of `x op y`."""
+        either, w = mx | my, x.size()
+        if op == 'and':  # a defined 0 in either decides the bit
+            return either & (mx | x) & (my | y)
+        if op == 'or':  # and a defined 1
+            return either & (mx | ~x) & (my | ~y)
+        if op == 'xor':
+            return either
+        if op in ('add', 'sub', 'mul'):  # a bit reaches only those above it
+            return smear(either)
+        if op in ('shl', 'lshr', 'ashr'):  # the bits move, unless the amount is undefined
+            moved = {'shl': mx << y, 'lshr': z3.LShR(mx, y), 'ashr': mx >> y}[op]
+            return z3.If(my == 0, moved, z3.BitVecVal(-1, w))
+        return all_if(either != 0, w)
 
     def load(self, st: State, p: Pointer, ty: object, where: str) -> tuple:
         """The value at p and its undefined bits."""
