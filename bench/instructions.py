@@ -26,6 +26,7 @@ import sys
 from pathlib import Path
 
 from bench.callgrind import instructions
+import tests.support.covered as covered
 
 HERE = Path(__file__).resolve().parent
 
@@ -45,12 +46,9 @@ def measure(args: argparse.Namespace) -> dict[str, float]:
         return instructions(command, stdin, args.valgrind)
 
     figures = {}
-    for name, what in (
-        ("decTo8Bin, per call", "decTo8Bin"),
-        ("decToNBin at width 32, per call", "decToNBin32"),
-        ("decToNBin at width 64, per call", "decToNBin64"),
-        ("xpowy with a 31-bit exponent, per call", "xpowy"),
-    ):
+    # Each figure of tests/support/covered.json's rows, and what the driver
+    # (instructions.cpp) calls for it; the driver refuses a name it lacks.
+    for name, what in (figure for row in covered.rows() for figure in row["instructions"]):
         counts = tuple(count([args.driver, what, str(k)]) for k in CALLS)
         figures[name] = per_step(counts, CALLS)
 

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 """python3 -m tools.proof [--clang CLANG] [--tree DIR] FUNCTION...:
 compiles the unchanged sources to LLVM IR in every build the proof
-covers, reads the IR of each FUNCTION (xpowy, decTo8Bin, decToNBin) and
-proves it against its contract. Exits 0 when every obligation is proven,
+covers, reads the IR of each FUNCTION (a row of tests/support/covered.json
+with a proof) and proves it against its contract. Exits 0 when every obligation is proven,
 1 when one is not, 2 when the IR holds something the reader does not
 model (README.md says what to do then), 3 when the sources do not
 compile, and 4 when the prover itself fails (a fault of its own, never a
@@ -26,6 +26,8 @@ from concurrent.futures import ProcessPoolExecutor, ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
 
+import tests.support.covered as covered
+
 from . import conversions, frontend, power
 from .ir import Unread, parse_module
 from .prove import check
@@ -38,10 +40,25 @@ TARGETS = {'x86_64': 'x86_64-linux-gnu', 'i686': 'i686-linux-gnu'}
 # traps (an obligation) instead of being assumed away.
 CONSTANT = ['-D__builtin_is_constant_evaluated()=true', '-D__builtin_unreachable()=__builtin_trap()']
 ASSERTIONS = '-D_GLIBCXX_ASSERTIONS'
-CONTRACTS = {'xpowy': power.Power, 'decTo8Bin': conversions.EightDigits, 'decToNBin': conversions.NDigits}
-SOURCES = {'xpowy': 'maxpow/1.cpp', 'decTo8Bin': 'tools/proof/conversions.cpp', 'decToNBin': 'tools/proof/conversions.cpp'}
+ROWS = {row['name']: row['proof'] for row in covered.proven()}
+# Each row's contract, a class of this package named in the registry.
+CONTRACT_MODULES = {'power': power, 'conversions': conversions}
+
+
+def contract_of(function: str) -> type:
+    module, _, name = ROWS[function]['contract'].partition('.')
+    found = getattr(CONTRACT_MODULES.get(module), name, None)
+    if found is None:
+        print(f"tests/support/covered.json: {function}'s contract {ROWS[function]['contract']}"
+              ' is no class of tools/proof: write it, or leave the row without a proof', file=sys.stderr)
+        raise SystemExit(4)  # a fault of the prover's own setting, never a verdict
+    return found
+
+
+CONTRACTS = {function: contract_of(function) for function in ROWS}
+SOURCES = {function: row['source'] for function, row in ROWS.items()}
 # The program whose compile command gives a function's shipped flags.
-PROGRAMS = {'xpowy': 'maxpow/1.cpp', 'decTo8Bin': 'bitdemo/1.cpp', 'decToNBin': 'bitdemo/1.cpp'}
+PROGRAMS = {function: row['program'] for function, row in ROWS.items()}
 # The exit statuses.
 PROVEN, NOT_PROVEN, REFUSED, NOT_COMPILED, CRASHED = 0, 1, 2, 3, 4
 KINDS = ['optimised', 'front-end', 'shipped']
@@ -65,18 +82,19 @@ class Build:
 
 def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: dict) -> list[Build]:
     out = []
-    convert = sorted(functions & {'decTo8Bin', 'decToNBin'})
+    # Those built with and without exceptions; the rest, with.
+    convert = sorted(f for f in functions if ROWS[f]['exceptions'])
+    plain = sorted(f for f in functions if not ROWS[f]['exceptions'])
 
     def every(kind: str, flags: tuple, target: str, names: bool = True) -> None:
         """Each function in flags; the conversions with and without exceptions."""
         pw = 32 if target == 'i686' else 64
-        if 'xpowy' in functions:
-            out.append(Build('xpowy', SOURCES['xpowy'], flags, (), kind, names))
+        for function in plain:
+            out.append(Build(function, SOURCES[function], flags, arguments(function, True, pw), kind, names))
         for exceptions in (True, False):
             more = flags + (() if exceptions else ('-fno-exceptions',))
             for function in convert:
-                out.append(Build(function, SOURCES[function], more,
-                                 (exceptions, pw) if function == 'decToNBin' else (), kind, names))
+                out.append(Build(function, SOURCES[function], more, arguments(function, exceptions, pw), kind, names))
 
     for level in levels if 'optimised' in kinds else []:
         for target, triple in TARGETS.items():
@@ -86,13 +104,14 @@ def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: di
                 continue
             # The constant-evaluation branch, where nothing is thrown, and
             # which no optimiser runs: one level.
-            if 'decTo8Bin' in functions:
-                out.append(Build('decTo8Bin', SOURCES['decTo8Bin'], flags + tuple(CONSTANT), (), 'optimised'))
+            for function in sorted(f for f in functions if ROWS[f]['constant']):
+                out.append(Build(function, SOURCES[function], flags + tuple(CONSTANT),
+                                 arguments(function, False, 32 if target == 'i686' else 64), 'optimised'))
             # libstdc++'s checks of its preconditions (a span's bounds), each
             # then an obligation: one level too.
             for function in convert:
                 out.append(Build(function, SOURCES[function], flags + (ASSERTIONS,),
-                                 (True, 32 if target == 'i686' else 64) if function == 'decToNBin' else (), 'optimised'))
+                                 arguments(function, True, 32 if target == 'i686' else 64), 'optimised'))
     if 'front-end' in kinds:
         for target, triple in TARGETS.items():
             every('front-end', FRONT_END + (f'--target={triple}',), target)
@@ -101,18 +120,24 @@ def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: di
         # the values discarded, as clang does by default.
         for function in sorted(functions):
             flags = tuple(by_program[PROGRAMS[function]]) + ('--target=x86_64-linux-gnu',)
-            for exceptions in ((True, False) if function != 'xpowy' else (True,)):
+            for exceptions in ((True, False) if ROWS[function]['exceptions'] else (True,)):
                 more = flags + (() if exceptions else ('-fno-exceptions',))
                 out.append(Build(function, SOURCES[function], more,
-                                 (exceptions, 64) if function == 'decToNBin' else (), f'shipped by {preset}', False))
+                                 arguments(function, exceptions, 64), f'shipped by {preset}', False))
     return out
+
+
+def arguments(function: str, exceptions: bool, pointer_bits: int) -> tuple:
+    """The contract's arguments, those its row says it takes."""
+    given = {'exceptions': exceptions, 'pointer bits': pointer_bits}
+    return tuple(given[name] for name in ROWS[function]['takes'])
 
 
 def describe(b: Build) -> str:
     level = next((f for f in b.flags if f.startswith('-O')), '')
     target = next(f for f in b.flags if f.startswith('--target=')).split('=')[1].split('-')[0]
     words = [b.kind if b.kind != 'optimised' else level, target]
-    if b.function != 'xpowy':
+    if ROWS[b.function]['exceptions']:
         words.append('no exceptions' if '-fno-exceptions' in b.flags else 'exceptions')
     if CONSTANT[0] in b.flags:
         words.append('constant evaluation')

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """python3 -m tools.proof.mutants [--clang CLANG] [--only TEXT]: plants
 each fault that tools.mutate generates in the code the proof covers
-(xpowy; the conversions, their digit table and the helpers they call),
+(each row of tests/support/covered.json with a proof: the function and
+the helpers it names),
 one at a time in a scratch copy of the sources, and runs the proof on it:
 at -O2 first, for speed, and at every level if that passes. Lists each
 fault the proof still passes, and exits 1 if there is one."""
@@ -15,14 +16,19 @@ import sys
 import tempfile
 from pathlib import Path
 
+import tests.support.covered as covered
 from tools.mutate.generator import Generator
 
 ROOT = Path(__file__).resolve().parents[2]
-COVERED = {
-    'maxpow/1.cpp': ({'xpowy'}, ['xpowy']),
-    'bitdemo/binLib.h': ({'decTo8Bin', 'decToNBin', 'scrieOctet', 'cifreleOctetului', 'refuza', 'bitiInt'},
-                         ['decTo8Bin', 'decToNBin']),
-}
+# By file: the names whose faults are planted, and the functions proven.
+COVERED: dict[str, tuple[set[str], list[str]]] = {}
+for row in covered.proven():
+    names, functions = COVERED.setdefault(row['file'], (set(), []))
+    names.update(row['mutants'])
+    functions.append(row['name'])
+# What the proof compiles: the product's folders and its own sources.
+FOLDERS = {file.split('/')[0] for file in COVERED}
+PARTS = sorted(FOLDERS | {source for row in covered.proven() if (source := row['proof']['source']).split('/')[0] not in FOLDERS})
 OUTCOMES = {0: 'PROVEN ANYWAY', 1: 'not proven', 2: 'refused by the reader', 3: 'does not compile'}
 
 
@@ -45,7 +51,7 @@ def main() -> int:
                 continue
             with tempfile.TemporaryDirectory() as scratch:
                 tree = Path(scratch)
-                for part in ('maxpow', 'bitdemo', 'tools/proof/conversions.cpp'):
+                for part in PARTS:
                     (tree / part).parent.mkdir(parents=True, exist_ok=True)
                     if (ROOT / part).is_dir():
                         shutil.copytree(ROOT / part, tree / part)
