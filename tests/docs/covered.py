@@ -37,7 +37,7 @@ SKIP = ("build", ".git", "node_modules")
 
 
 def lists(text: str, functions: list[str]) -> re.Pattern[str]:
-    name = "(?:" + "|".join(sorted(map(re.escape, functions), key=len, reverse=True)) + ")"
+    name = "(?:" + "|".join(sorted((re.escape(f) for f in functions), key=len, reverse=True)) + ")"
     item = rf"`?\b{name}\b`?(?: \([^()]*\))?"
     separator = r"(?:,\s+(?:and\s+|or\s+)?|\s+(?:and|or)\s+| )"
     return re.compile(rf"{item}(?:{separator}{item})*")
