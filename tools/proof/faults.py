@@ -19,8 +19,9 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
+from .mutants import copy_sources
+
 ROOT = Path(__file__).resolve().parents[2]
-PARTS = ('maxpow', 'bitdemo', 'tools/proof/conversions.cpp')
 OUTCOMES = {0: 'PROVEN', 1: 'not proven', 2: 'refused', 3: 'does not compile', 4: 'the prover crashed'}
 
 
@@ -92,12 +93,7 @@ FAULTS = [
 
 
 def plant(fault: Fault, tree: Path) -> None:
-    for part in PARTS:
-        (tree / part).parent.mkdir(parents=True, exist_ok=True)
-        if (ROOT / part).is_dir():
-            shutil.copytree(ROOT / part, tree / part)
-        else:
-            shutil.copy(ROOT / part, tree / part)
+    copy_sources(tree)
     source = (tree / fault.file).read_text(encoding='utf-8')
     for text, replacement in fault.edits:
         if source.count(text) != 1:

@@ -32,6 +32,16 @@ PARTS = sorted(FOLDERS | {source for row in covered.proven() if (source := row['
 OUTCOMES = {0: 'PROVEN ANYWAY', 1: 'not proven', 2: 'refused by the reader', 3: 'does not compile'}
 
 
+def copy_sources(tree: Path) -> None:
+    """The sources the proof reads, copied into `tree`, to plant a fault in."""
+    for part in PARTS:
+        (tree / part).parent.mkdir(parents=True, exist_ok=True)
+        if (ROOT / part).is_dir():
+            shutil.copytree(ROOT / part, tree / part)
+        else:
+            shutil.copy(ROOT / part, tree / part)
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(prog='python3 -m tools.proof.mutants', description=__doc__.split('\n\n')[0])
     parser.add_argument('--clang', default='clang++')
@@ -51,12 +61,7 @@ def main() -> int:
                 continue
             with tempfile.TemporaryDirectory() as scratch:
                 tree = Path(scratch)
-                for part in PARTS:
-                    (tree / part).parent.mkdir(parents=True, exist_ok=True)
-                    if (ROOT / part).is_dir():
-                        shutil.copytree(ROOT / part, tree / part)
-                    else:
-                        shutil.copy(ROOT / part, tree / part)
+                copy_sources(tree)
                 (tree / file).write_text(source[:mutant.start] + mutant.replacement + source[mutant.end:], encoding='utf-8')
                 every_level: list[str] = []
                 for levels in (['--levels=-O2'], every_level):
