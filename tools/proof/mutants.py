@@ -5,7 +5,8 @@ each fault that tools.mutate generates in the code the proof covers
 the helpers it names),
 one at a time in a scratch copy of the sources, and runs the proof on it:
 at -O2 first, for speed, and at every level if that passes. Lists each
-fault the proof still passes, and exits 1 if there is one."""
+fault the proof still passes and tools.mutate does not list as
+equivalent, or that crashes the prover, and exits 1 if there is one."""
 
 from __future__ import annotations
 
@@ -17,6 +18,7 @@ import tempfile
 from pathlib import Path
 
 import tests.support.covered as covered
+from tools.mutate.equivalent import EQUIVALENT
 from tools.mutate.generator import Generator
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -71,9 +73,12 @@ def main() -> int:
                     if status != 0:
                         break
             outcome = OUTCOMES.get(status, f'exit {status}')
+            # A fault listed as one nobody could observe is proven, rightly.
+            if status == 0 and mutant.key in EQUIVALENT:
+                outcome = 'proven, listed as equivalent'
             counts[outcome] = counts.get(outcome, 0) + 1
             print(f'{outcome}: {mutant.describe()}', flush=True)
-            if status == 0:
+            if outcome == OUTCOMES[0] or status not in OUTCOMES:
                 missed.append(mutant.describe())
     print(', '.join(f'{n} {outcome}' for outcome, n in counts.items()))
     return 1 if missed else 0
