@@ -5,8 +5,9 @@ each fault that tools.mutate generates in the code the proof covers
 the helpers it names),
 one at a time in a scratch copy of the sources, and runs the proof on it:
 at -O2 first, for speed, and at every level if that passes. Lists each
-fault the proof still passes and tools.mutate does not list as
-equivalent, or that crashes the prover, and exits 1 if there is one."""
+fault the proof still passes that is neither listed as equivalent
+(tools.mutate) nor outside what the proof reads (OUTSIDE), or that
+crashes the prover, and exits 1 if there is one."""
 
 from __future__ import annotations
 
@@ -32,6 +33,15 @@ for row in covered.proven():
 FOLDERS = {file.split('/')[0] for file in COVERED}
 PARTS = sorted(FOLDERS | {source for row in covered.proven() if (source := row['proof']['source']).split('/')[0] not in FOLDERS})
 OUTCOMES = {0: 'PROVEN ANYWAY', 1: 'not proven', 2: 'refused by the reader', 3: 'does not compile'}
+
+
+# Faults in what the proof does not read, each caught elsewhere
+# (README.md, "What it does not cover"): keyed as tools.mutate keys them.
+OUTSIDE: dict[tuple[str, str, str, str], str] = {
+    ('bitdemo/binLib.h', 'decTo8Bin', 'literal', f'9 -> {extent} in the declaration'):
+        'another extent declares another function, which nothing defines: the compiler and unit.* catch it'
+    for extent in (8, 10)
+}
 
 
 def copy_sources(tree: Path) -> None:
@@ -76,6 +86,8 @@ def main() -> int:
             # A fault listed as one nobody could observe is proven, rightly.
             if status == 0 and mutant.key in EQUIVALENT:
                 outcome = 'proven, listed as equivalent'
+            elif status == 0 and mutant.key in OUTSIDE:
+                outcome = 'proven, outside the proof'
             counts[outcome] = counts.get(outcome, 0) + 1
             print(f'{outcome}: {mutant.describe()}', flush=True)
             if outcome == OUTCOMES[0] or status not in OUTCOMES:
