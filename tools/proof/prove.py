@@ -11,6 +11,8 @@ for each value of those variables."""
 from __future__ import annotations
 
 import itertools
+import subprocess
+from typing import Iterator
 
 import z3
 
@@ -46,8 +48,81 @@ SOM = z3.With('simplify', som=True)
 PRE = z3.Then('simplify', 'propagate-values', 'solve-eqs', 'simplify')
 
 
+def by_cvc5(ob: Obligation) -> str | None:
+    """Z3's terms written as SMT-LIB for cvc5, which solves integers
+    linked to bit-vectors as sums of bits (Z3 4.8 does not finish)."""
+    solver = z3.Solver()
+    solver.add(*ob.hyps, z3.Not(ob.claim))
+    # Z3 writes bv2int; SMT-LIB and cvc5 call it bv2nat.
+    text = '(set-logic ALL)\n' + solver.to_smt2().replace('(bv2int ', '(bv2nat ')
+    try:
+        run = subprocess.run(['cvc5', '--solve-bv-as-int=sum', '--tlimit', str(TIMEOUT_MS), '--lang=smt2', '-'],
+                             input=text, capture_output=True, text=True, check=False)
+    except FileNotFoundError:
+        return 'cvc5 is not installed (Debian package cvc5)'
+    answer = run.stdout.strip()
+    return None if answer == 'unsat' else f'cvc5 says {answer or run.stderr.strip()}'
+
+
+def conjuncts(f: z3.BoolRef) -> Iterator[z3.BoolRef]:
+    if z3.is_and(f):
+        for part in f.children():
+            yield from conjuncts(part)
+    else:
+        yield f
+
+
+def ground(ob: Obligation) -> list[Obligation]:
+    """An obligation with quantifiers as ones without, for Z3 gives up on
+    them: each conjunct of the claim proven on its own, with its "for
+    every k" proven for a k of its own; each "for every k" of the
+    hypotheses taken at every index of an array the rest reads (each
+    instance follows from it, so nothing unproven is assumed)."""
+    hyps = [h for hyp in ob.hyps for h in conjuncts(hyp)]
+    quantified = [h for h in hyps if z3.is_quantifier(h)]
+    if not quantified and not any(z3.is_quantifier(c) for c in conjuncts(ob.claim)):
+        return [ob]
+    plain = [h for h in hyps if not z3.is_quantifier(h)]
+    out = []
+    for claim in conjuncts(ob.claim):
+        while z3.is_quantifier(claim) and claim.is_forall():
+            chosen = [z3.Const(f'{claim.var_name(i)}!{next(SKOLEM)}', claim.var_sort(i)) for i in range(claim.num_vars())]
+            claim = z3.substitute_vars(claim.body(), *reversed(chosen))
+        if any(q.num_vars() != 1 or not q.is_forall() for q in quantified):
+            raise ValueError(f'{ob.label}: a quantifier of more than one variable, or an exists')
+        at = indices(plain + [claim])
+        instances = [z3.substitute_vars(q.body(), i) for q in quantified for i in at]
+        out.append(Obligation(ob.label, plain + instances, claim, ob.splits, ob.whole))
+    return out
+
+
+def indices(formulas: list) -> list:
+    """The indices at which the formulas read an array."""
+    found: dict[int, z3.ExprRef] = {}
+    seen: set[int] = set()
+    todo = list(formulas)
+    while todo:
+        t = todo.pop()
+        if t.get_id() in seen:
+            continue
+        seen.add(t.get_id())
+        if z3.is_select(t):
+            found[t.arg(1).get_id()] = t.arg(1)
+        if not z3.is_quantifier(t):  # whose indices may be its variables
+            todo += t.children()
+    return list(found.values())
+
+
+SKOLEM = itertools.count()
+
+
 def check(ob: Obligation) -> str | None:
     """None when `ob` holds on every path it was found on, else why not."""
+    if ob.cvc5:
+        return by_cvc5(ob)
+    parts = ground(ob) if ob.whole else [ob]
+    if parts != [ob]:
+        return next((why for part in parts if (why := check(part)) is not None), None)
     for alternatives in ob.splits:
         solver = z3.Solver()
         solver.add(z3.Not(z3.Or(alternatives)))

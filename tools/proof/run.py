@@ -61,6 +61,7 @@ class Obligation:
     claim: z3.BoolRef
     splits: list = field(default_factory=list)
     whole: bool = False
+    cvc5: bool = False  # proven by cvc5 instead: links of bit-vectors to integers
 
 
 @dataclass
@@ -70,14 +71,18 @@ class State:
     size: dict = field(default_factory=dict)
     slots: dict = field(default_factory=dict)
     events: list = field(default_factory=list)
-    loop: tuple | None = None  # header, invariant, values at the cut, splits, body
+    loop: tuple | None = None  # header, invariant, values at the cut, splits, body, function
     shadow: dict = field(default_factory=dict)  # object -> its undefined bits, a mask a byte
     align: dict = field(default_factory=dict)  # object -> the alignment its address is known to have
     dead: set = field(default_factory=set)  # locals whose lifetime has ended
+    # What the contract keeps of the world outside memory (a stream's
+    # position), changed only by the external calls it models.
+    ghost: dict = field(default_factory=dict)
+    splits: list = field(default_factory=list)  # those of the loops already left
 
     def copy(self) -> State:
         return State(list(self.pc), dict(self.mem), dict(self.size), dict(self.slots), list(self.events),
-                     self.loop, dict(self.shadow), dict(self.align), set(self.dead))
+                     self.loop, dict(self.shadow), dict(self.align), set(self.dead), dict(self.ghost), list(self.splits))
 
 
 @dataclass
@@ -136,6 +141,8 @@ def successors(ins_list: list) -> list[str]:
         return [a['to']] if 'to' in a else [a['yes'], a['no']]
     if last.op == 'invoke':
         return [a['normal'], a['unwind']]
+    if last.op == 'switch':
+        return [a['default']] + [to for _, to in a['cases']]
     return []
 
 
@@ -192,8 +199,11 @@ class Machine:
         return z3.BitVecVal(n, self.pw)
 
     def oblige(self, st: State, label: str, claim: z3.BoolRef) -> None:
-        splits = st.loop[3] if st.loop else []
-        self.obligations.append(Obligation(label, list(st.pc), claim, splits))
+        splits = st.splits + (st.loop[3] if st.loop else [])
+        # A contract whose facts are quantified is proven whole: its
+        # functions are definitions, not to be abstracted.
+        whole = getattr(self.contract, 'whole', False)
+        self.obligations.append(Obligation(label, list(st.pc), claim, splits, whole))
 
     def need(self, st: State, label: str, claim: z3.BoolRef) -> None:
         """An obligation, left out where it holds on its face."""
@@ -372,6 +382,11 @@ class Machine:
 
     def enter(self, fn: Function, env: dict, label: str, pred: str | None, st: State, rounds: dict, backs: set) -> Iterator[End]:
         block = fn.blocks[label]
+        if st.loop and fn.name == st.loop[5] and label not in st.loop[4]:
+            # Out of the loop: what follows is one path again, under the
+            # invariant and the exit's condition.
+            left, st = st.loop, st.copy()
+            st.splits, st.loop = st.splits + left[3], None
         phis = list(itertools.takewhile(lambda i: i.op == 'phi', block))
         values, masks = {}, {}
         for i in phis:
@@ -380,10 +395,12 @@ class Machine:
                 raise Unread(f'{fn.name} {label}: phi without {pred}')
             values[i.name], masks[i.name] = self.operand(env, src, i.args['ty'])
         header = any(b == label for _, b in backs)
+        # The invariant reads the ghost too, each part under '$' and its name.
+        seen = dict(values, **{'$' + k: v for k, v in st.ghost.items()})
         if header and (pred, label) in backs and st.loop and st.loop[0] == label:
             inv, cut = st.loop[1:3]
-            self.oblige(st, f'{fn.name} {label}: invariant kept', inv.holds(values))
-            self.oblige(st, f'{fn.name} {label}: the loop ends', z3.ULT(inv.rank(values), inv.rank(cut)))
+            self.oblige(st, f'{fn.name} {label}: invariant kept', inv.holds(seen))
+            self.oblige(st, f'{fn.name} {label}: the loop ends', z3.ULT(inv.rank(seen), inv.rank(cut)))
             for name, v in values.items():
                 self.need(st, f'{fn.name} {label}: defined loop value {name}', defined(v, masks[name]))
             return
@@ -392,20 +409,23 @@ class Machine:
         # Whether the loop may leave at its header, before a round: then
         # the invariant must hold when it leaves too.
         top = any(s not in body for s in successors(block)) if header else False
-        inv = self.contract.invariant(fn.name, label, env, values, top) if header else None
+        inv = self.contract.invariant(fn.name, label, env, seen, top) if header else None
         if inv is not None:
             if st.loop:
                 raise Unread(f'{fn.name} {label}: a loop inside a loop')
-            self.oblige(st, f'{fn.name} {label}: invariant on entry', inv.holds(values))
+            self.oblige(st, f'{fn.name} {label}: invariant on entry', inv.holds(seen))
             # The values the loop carries are defined on entry and at each
             # round (checked above), so at the cut too.
             for name, v in values.items():
                 self.need(st, f'{fn.name} {label}: defined loop value {name}', defined(v, masks[name]))
-            values, splits = inv.cut(values)
-            masks = {name: zero_mask(v) for name, v in values.items()}
+            seen, splits = inv.cut(seen)
             st = st.copy()
-            st.pc += [inv.holds(values)] + inv.facts(values)
-            st.loop = (label, inv, values, splits, body)
+            st.pc += [inv.holds(seen)] + inv.facts(seen)
+            st.loop = (label, inv, seen, splits, body, fn.name)
+            # The ghost at the cut is the invariant's, as every value is.
+            st.ghost = {k[1:]: v for k, v in seen.items() if k.startswith('$')}
+            values = {k: v for k, v in seen.items() if not k.startswith('$')}
+            masks = {name: zero_mask(v) for name, v in values.items()}
         elif header:
             rounds = dict(rounds)
             rounds[label] = rounds.get(label, 0) + 1
@@ -421,7 +441,8 @@ class Machine:
         for k in range(at, len(block)):
             ins = block[k]
             a, where = ins.args, f'{fn.name} {label}: {ins.text}'
-            if st.loop and label in st.loop[4] and ins.op in ('store', 'call', 'invoke', 'alloca'):
+            if st.loop and fn.name == st.loop[5] and label in st.loop[4] and ins.op in ('store', 'call', 'invoke', 'alloca') and not (
+                    ins.op in ('call', 'invoke') and self.ghostly(ins.args['callee'])):
                 raise Unread(f'{where}: memory or a call in a loop with an invariant')
             if ins.op == 'br':
                 if 'to' in a:
@@ -750,6 +771,22 @@ class Machine:
             return z3.Extract(self.pw - 1, 0, n)
         return n if n.size() == self.pw else z3.ZeroExt(self.pw - n.size(), n)
 
+    def ghostly(self, name: str, seen: frozenset = frozenset()) -> bool:
+        """A call that changes the contract's ghost at most, no memory: one
+        that may stand in a loop with an invariant, whose cut makes the
+        ghost anew. An external the contract models, or a function of the
+        module that writes nothing and calls only such ones."""
+        if name not in self.m.functions:
+            return name in getattr(self.contract, 'externals', ())
+        if name in seen or replaceable(self.m, name) is not None:
+            return False
+        for block in self.function(name).blocks.values():
+            for ins in block:
+                if ins.op in ('store', 'alloca') or ins.op in ('call', 'invoke') and not self.ghostly(
+                        ins.args['callee'], seen | {name}):
+                    return False
+        return True
+
     def call(self, fn: Function, env: dict, ins: Instr, st: State, where: str) -> Iterator[End]:
         a = ins.args
         name = a['callee']
@@ -760,7 +797,10 @@ class Machine:
         args = [v for v, _ in operands]
         st = st.copy()
         self.attributes(st, operands, a['attrs'], where)
-        if name == '@llvm.experimental.noalias.scope.decl':
+        if self.ghostly(name) and name not in self.m.functions:
+            value, mask = self.contract.external(self, name, operands, st, where)  # type: ignore[attr-defined]
+            yield End('ret', value, st, mask)
+        elif name == '@llvm.experimental.noalias.scope.decl':
             yield End('ret', None, st)
         elif name.startswith('@llvm.lifetime.'):
             self.lifetime(st, args[1], args[0], name.startswith('@llvm.lifetime.start'), where)
