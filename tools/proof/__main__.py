@@ -28,7 +28,7 @@ from pathlib import Path
 
 import tests.support.covered as covered
 
-from . import conversions, frontend, power
+from . import conversions, frontend, power, reader
 from .ir import Unread, parse_module
 from .prove import check
 from .run import Machine
@@ -42,7 +42,7 @@ CONSTANT = ['-D__builtin_is_constant_evaluated()=true', '-D__builtin_unreachable
 ASSERTIONS = '-D_GLIBCXX_ASSERTIONS'
 ROWS = {row['name']: row['proof'] for row in covered.proven()}
 # Each row's contract, a class of this package named in the registry.
-CONTRACT_MODULES = {'power': power, 'conversions': conversions}
+CONTRACT_MODULES = {'power': power, 'conversions': conversions, 'reader': reader}
 
 
 def contract_of(function: str) -> type:
@@ -86,15 +86,19 @@ def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: di
     convert = sorted(f for f in functions if ROWS[f]['exceptions'])
     plain = sorted(f for f in functions if not ROWS[f]['exceptions'])
 
-    def every(kind: str, flags: tuple, target: str, names: bool = True) -> None:
-        """Each function in flags; the conversions with and without exceptions."""
+    def every(kind: str, flags: tuple, target: str, names: bool = True, only: set | None = None) -> None:
+        """Each function in flags that its row proves at their level; the
+        conversions with and without exceptions."""
         pw = 32 if target == 'i686' else 64
+        level = next(f for f in flags if f.startswith('-O'))
         for function in plain:
-            out.append(Build(function, SOURCES[function], flags, arguments(function, True, pw), kind, names))
+            if level in levels_of(function) and (only is None or function in only):
+                out.append(Build(function, SOURCES[function], flags, arguments(function, True, pw), kind, names))
         for exceptions in (True, False):
             more = flags + (() if exceptions else ('-fno-exceptions',))
             for function in convert:
-                out.append(Build(function, SOURCES[function], more, arguments(function, exceptions, pw), kind, names))
+                if level in levels_of(function) and (only is None or function in only):
+                    out.append(Build(function, SOURCES[function], more, arguments(function, exceptions, pw), kind, names))
 
     for level in levels if 'optimised' in kinds else []:
         for target, triple in TARGETS.items():
@@ -113,18 +117,28 @@ def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: di
                 out.append(Build(function, SOURCES[function], flags + (ASSERTIONS,),
                                  arguments(function, True, 32 if target == 'i686' else 64), 'optimised'))
     if 'front-end' in kinds:
-        for target, triple in TARGETS.items():
-            every('front-end', FRONT_END + (f'--target={triple}',), target)
+        # At -O1, or the one level a row is proven at: the front end's IR
+        # differs with the macros the level defines.
+        at = {f: FRONT_END[0] if FRONT_END[0] in levels_of(f) else levels_of(f)[0] for f in functions}
+        for level in sorted(set(at.values())):
+            for target, triple in TARGETS.items():
+                every('front-end', (level,) + FRONT_END[1:] + (f'--target={triple}',), target,
+                      only={f for f, chosen in at.items() if chosen == level})
     for preset, by_program in shipped.items() if 'shipped' in kinds else []:
         # As the preset compiles each program, for x86-64; the names of
         # the values discarded, as clang does by default.
-        for function in sorted(functions):
+        for function in sorted(f for f in functions if ROWS[f].get('shipped', True)):
             flags = tuple(by_program[PROGRAMS[function]]) + ('--target=x86_64-linux-gnu',)
             for exceptions in ((True, False) if ROWS[function]['exceptions'] else (True,)):
                 more = flags + (() if exceptions else ('-fno-exceptions',))
                 out.append(Build(function, SOURCES[function], more,
                                  arguments(function, exceptions, 64), f'shipped by {preset}', False))
     return out
+
+
+def levels_of(function: str) -> list[str]:
+    """The levels a row is proven at: all, unless it names them."""
+    return list(ROWS[function].get('levels', LEVELS))
 
 
 def arguments(function: str, exceptions: bool, pointer_bits: int) -> tuple:
@@ -198,7 +212,9 @@ def compile_ir(clang: str, tree: Path, b: Build, out: Path) -> str:
     if b.kind == 'front-end':
         # opt beside the clang that wrote the IR, of the same version.
         opt = str(Path(os.path.realpath(shutil.which(clang) or clang)).parent / 'opt')
-        subprocess.run([opt, '-passes=inline', '-S', '-o', str(out), str(out)], check=True)
+        # At -Os each function is optsize, where the inliner's threshold is
+        # low: a high one inlines every call of the module, as at -O1.
+        subprocess.run([opt, '-passes=inline', '-inline-threshold=10000', '-S', '-o', str(out), str(out)], check=True)
         out.write_text(frontend.mark_uninitialised(out.read_text()))
         subprocess.run([opt, '-passes=sroa', '-S', '-o', str(out), str(out)], check=True)
     return out.read_text()

@@ -4,7 +4,8 @@ each fault that tools.mutate generates in the code the proof covers
 (each row of tests/support/covered.json with a proof: the function and
 the helpers it names),
 one at a time in a scratch copy of the sources, and runs the proof on it:
-at -O2 first, for speed, and at every level if that passes. Lists each
+optimised at one level first (-O2, or the first a row is proven at), for
+speed, and every build if that passes. Lists each
 fault the proof still passes that is neither listed as equivalent
 (tools.mutate) nor outside what the proof reads (OUTSIDE), or that
 crashes the prover, and exits 1 if there is one."""
@@ -25,10 +26,14 @@ from tools.mutate.generator import Generator
 ROOT = Path(__file__).resolve().parents[2]
 # By file: the names whose faults are planted, and the functions proven.
 COVERED: dict[str, tuple[set[str], list[str]]] = {}
+# By file: the level of the quick first pass.
+FIRST: dict[str, set[str]] = {}
 for row in covered.proven():
     names, functions = COVERED.setdefault(row['file'], (set(), []))
     names.update(row['mutants'])
     functions.append(row['name'])
+    levels = row['proof'].get('levels', ['-O2'])
+    FIRST.setdefault(row['file'], set()).add('-O2' if '-O2' in levels else levels[0])
 # What the proof compiles: the product's folders and its own sources.
 FOLDERS = {file.split('/')[0] for file in COVERED}
 PARTS = sorted(FOLDERS | {source for row in covered.proven() if (source := row['proof']['source']).split('/')[0] not in FOLDERS})
@@ -76,7 +81,7 @@ def main() -> int:
                 copy_sources(tree)
                 (tree / file).write_text(source[:mutant.start] + mutant.replacement + source[mutant.end:], encoding='utf-8')
                 every_level: list[str] = []
-                for levels in (['--levels=-O2'], every_level):
+                for levels in (['--builds=optimised', f'--levels={" ".join(sorted(FIRST[file]))}'], every_level):
                     status = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang,
                                              '--shipped-flags', str(flags), '--tree', str(tree), *levels, *functions], cwd=ROOT,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
