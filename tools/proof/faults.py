@@ -36,7 +36,7 @@ class Fault:
     builds: str = 'optimised'  # the kind of build that shows it: optimised (at the levels), front-end, shipped
 
 
-BIN, POW = 'bitdemo/binLib.h', 'maxpow/1.cpp'
+BIN, POW, READ = 'bitdemo/binLib.h', 'maxpow/1.cpp', 'maxpow/citireLib.h'
 START = '    std::uint32_t rezultat = 1;\n'
 ZERO = "    sirBinar[8] = '\\0';\n"
 LAST = "    sirBinar[nrBiti] = '\\0';\n"
@@ -89,6 +89,31 @@ FAULTS = [
         (LAST, "    p_sirBinar[nrBiti + 1] = '\\0';\n")], 'decToNBin', '-O1', 1),
     Fault('a digit table row past the 256', BIN, [
         ('[biti & 0xFFU]', '[biti & 0x1FFU]')], 'decTo8Bin', '-O1', 1),
+    # The reader's: the first four are those an experiment found first.
+    Fault('+2147483648 accepted', READ, [
+        ('(negativ ? modulMaxim : modulMaxim - 1U)', 'modulMaxim')], 'citesteNumar', '-Os', 1),
+    Fault("'\\r' no longer white space", READ, [
+        ("(c >= '\\t' && c <= '\\r')", "(c >= '\\t' && c <= '\\f')")], 'citesteNumar', '-Os', 1),
+    Fault('the saturation test < in place of <=', READ, [
+        ('if (modul <= modulMaxim)', 'if (modul < modulMaxim)')], 'citesteNumar', '-Os', 1),
+    Fault('a sign then the end reported as the end', READ, [
+        ('c == EOF && !cuSemn ? StareCitire::sfarsit', 'c == EOF ? StareCitire::sfarsit')], 'citesteNumar', '-Os', 1),
+    Fault('EOF pushed back', READ, [('        if (c != EOF) {\n            std::ungetc', '        if (true) {\n            std::ungetc')],
+          'citesteNumar', '-Os', 1),
+    Fault('the error indicator cleared', READ, [
+        ('        if (c != EOF) {\n', '        std::clearerr(flux_);\n        if (c != EOF) {\n')], 'citesteNumar', '-Os', 2),
+    Fault('a run of more than 100 blanks cut short', READ, [
+        ('    while (citire_detail::esteSpatiu(c)) {\n',
+         '    int blanks = 0;\n    while (citire_detail::esteSpatiu(c) && ++blanks <= 100) {\n')],
+        'citesteNumar', '-Os', 1),
+    Fault('a byte read past the numeral', READ, [
+        ('    } while (esteCifra(c));\n', '    } while (esteCifra(c));\n    if (c == \'x\') {\n        c = flux.urmator();\n    }\n')],
+        'citesteNumar', '-Os', 1),
+    Fault('the lock released before the last read', READ, [
+        ('    if (cuSemn) {\n', '    if (cuSemn) {\n        funlockfile(intrare);\n')], 'citesteNumar', '-Os', 1),
+    Fault('a digit the front end reads uninitialised', READ, [
+        ('    std::uint64_t modul = 0;\n', '    std::uint64_t modul;\n    if (c != \'0\') {\n        modul = 0;\n    }\n')],
+        'citesteNumar', '-Os', 1, FRONT_END),
 ]
 
 
