@@ -80,8 +80,10 @@ class Build:
     names: bool = True  # whether clang keeps the values' names
 
 
-def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: dict) -> list[Build]:
+def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: dict,
+           targets: list[str] | None = None) -> list[Build]:
     out = []
+    chosen = {t: triple for t, triple in TARGETS.items() if targets is None or t in targets}
     # Those built with and without exceptions; the rest, with.
     convert = sorted(f for f in functions if ROWS[f]['exceptions'])
     plain = sorted(f for f in functions if not ROWS[f]['exceptions'])
@@ -101,7 +103,7 @@ def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: di
                     out.append(Build(function, SOURCES[function], more, arguments(function, exceptions, pw), kind, names))
 
     for level in levels if 'optimised' in kinds else []:
-        for target, triple in TARGETS.items():
+        for target, triple in chosen.items():
             flags: tuple[str, ...] = (level, f'--target={triple}')
             every('optimised', flags, target)
             if level != levels[0]:
@@ -121,7 +123,7 @@ def builds(functions: set[str], levels: list[str], kinds: list[str], shipped: di
         # differs with the macros the level defines.
         at = {f: FRONT_END[0] if FRONT_END[0] in levels_of(f) else levels_of(f)[0] for f in functions}
         for level in sorted(set(at.values())):
-            for target, triple in TARGETS.items():
+            for target, triple in chosen.items():
                 every('front-end', (level,) + FRONT_END[1:] + (f'--target={triple}',), target,
                       only={f for f, chosen in at.items() if chosen == level})
     for preset, by_program in shipped.items() if 'shipped' in kinds else []:
@@ -272,6 +274,8 @@ def main() -> int:
     parser.add_argument('--levels', default=' '.join(LEVELS), help=f'the optimisation levels (default: {" ".join(LEVELS)})')
     parser.add_argument('--builds', default=' '.join(KINDS),
                         help=f'which kinds of build: {", ".join(KINDS)} (default: all)')
+    parser.add_argument('--targets', default=' '.join(TARGETS),
+                        help=f'the targets of the optimised and front-end builds (default: {" ".join(TARGETS)})')
     parser.add_argument('--shipped', default=' '.join(SHIPPED), help=f'the presets that ship (default: {" ".join(SHIPPED)})')
     parser.add_argument('--shipped-flags', type=Path,
                         help="a file that keeps the shipped presets' flags: read if it exists, else written")
@@ -292,6 +296,8 @@ def main() -> int:
     kinds = options.builds.split()
     if set(kinds) - set(KINDS):
         parser.error(f'--builds takes {", ".join(KINDS)}')
+    if set(options.targets.split()) - set(TARGETS):
+        parser.error(f'--targets takes {", ".join(TARGETS)}')
     try:
         return prove_all(options, kinds)
     except Exception:  # noqa: BLE001 - a fault of the prover's own, told apart from a verdict
@@ -309,7 +315,7 @@ def prove_all(options: argparse.Namespace, kinds: list[str]) -> int:
         except (subprocess.CalledProcessError, NoFlags) as e:
             print(f'CMake could not configure the shipped presets with clang++: {e}', file=sys.stderr)
             return NOT_COMPILED
-    jobs = builds(set(options.functions), options.levels.split(), kinds, shipped)
+    jobs = builds(set(options.functions), options.levels.split(), kinds, shipped, options.targets.split())
     compiles = sorted({(b.source, b.flags, b.kind, b.names) for b in jobs})
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(os.cpu_count()) as threads:
         try:

@@ -34,6 +34,7 @@ class Fault:
     levels: str
     expect: int  # 1 not proven, 2 refused
     builds: str = 'optimised'  # the kind of build that shows it: optimised (at the levels), front-end, shipped
+    targets: str = 'x86_64 i686'  # those of the optimised and front-end builds
 
 
 BIN, POW, READ = 'bitdemo/binLib.h', 'maxpow/1.cpp', 'maxpow/citireLib.h'
@@ -41,6 +42,7 @@ START = '    std::uint32_t rezultat = 1;\n'
 ZERO = "    sirBinar[8] = '\\0';\n"
 LAST = "    sirBinar[nrBiti] = '\\0';\n"
 FRONT_END, SHIPPED = 'front-end', 'shipped'
+X86 = 'x86_64'
 # The shipped builds of one preset are enough to show a fault of its flags.
 PRESET = 'release'
 
@@ -89,31 +91,32 @@ FAULTS = [
         (LAST, "    p_sirBinar[nrBiti + 1] = '\\0';\n")], 'decToNBin', '-O1', 1),
     Fault('a digit table row past the 256', BIN, [
         ('[biti & 0xFFU]', '[biti & 0x1FFU]')], 'decTo8Bin', '-O1', 1),
-    # The reader's: the first four are those an experiment found first.
+    # The reader's, each shown by one target (a proof takes minutes): the
+    # first four are those an experiment found first.
     Fault('+2147483648 accepted', READ, [
-        ('(negativ ? modulMaxim : modulMaxim - 1U)', 'modulMaxim')], 'citesteNumar', '-Os', 1),
+        ('(negativ ? modulMaxim : modulMaxim - 1U)', 'modulMaxim')], 'citesteNumar', '-Os', 1, targets=X86),
     Fault("'\\r' no longer white space", READ, [
-        ("(c >= '\\t' && c <= '\\r')", "(c >= '\\t' && c <= '\\f')")], 'citesteNumar', '-Os', 1),
+        ("(c >= '\\t' && c <= '\\r')", "(c >= '\\t' && c <= '\\f')")], 'citesteNumar', '-Os', 1, targets=X86),
     Fault('the saturation test < in place of <=', READ, [
-        ('if (modul <= modulMaxim)', 'if (modul < modulMaxim)')], 'citesteNumar', '-Os', 1),
+        ('if (modul <= modulMaxim)', 'if (modul < modulMaxim)')], 'citesteNumar', '-Os', 1, targets=X86),
     Fault('a sign then the end reported as the end', READ, [
-        ('c == EOF && !cuSemn ? StareCitire::sfarsit', 'c == EOF ? StareCitire::sfarsit')], 'citesteNumar', '-Os', 1),
+        ('c == EOF && !cuSemn ? StareCitire::sfarsit', 'c == EOF ? StareCitire::sfarsit')], 'citesteNumar', '-Os', 1, targets=X86),
     Fault('EOF pushed back', READ, [('        if (c != EOF) {\n            std::ungetc', '        if (true) {\n            std::ungetc')],
-          'citesteNumar', '-Os', 1),
+          'citesteNumar', '-Os', 1, targets=X86),
     Fault('the error indicator cleared', READ, [
-        ('        if (c != EOF) {\n', '        std::clearerr(flux_);\n        if (c != EOF) {\n')], 'citesteNumar', '-Os', 2),
+        ('        if (c != EOF) {\n', '        std::clearerr(flux_);\n        if (c != EOF) {\n')], 'citesteNumar', '-Os', 2, targets=X86),
     Fault('a run of more than 100 blanks cut short', READ, [
         ('    while (citire_detail::esteSpatiu(c)) {\n',
          '    int blanks = 0;\n    while (citire_detail::esteSpatiu(c) && ++blanks <= 100) {\n')],
-        'citesteNumar', '-Os', 1),
+        'citesteNumar', '-Os', 1, targets=X86),
     Fault('a byte read past the numeral', READ, [
         ('    } while (esteCifra(c));\n', '    } while (esteCifra(c));\n    if (c == \'x\') {\n        c = flux.urmator();\n    }\n')],
-        'citesteNumar', '-Os', 1),
+        'citesteNumar', '-Os', 1, targets=X86),
     Fault('the lock released before the last read', READ, [
-        ('    if (cuSemn) {\n', '    if (cuSemn) {\n        funlockfile(intrare);\n')], 'citesteNumar', '-Os', 1),
+        ('    if (cuSemn) {\n', '    if (cuSemn) {\n        funlockfile(intrare);\n')], 'citesteNumar', '-Os', 1, targets=X86),
     Fault('a digit the front end reads uninitialised', READ, [
         ('    std::uint64_t modul = 0;\n', '    std::uint64_t modul;\n    if (c != \'0\') {\n        modul = 0;\n    }\n')],
-        'citesteNumar', '-Os', 1, FRONT_END),
+        'citesteNumar', '-Os', 1, FRONT_END, X86),
 ]
 
 
@@ -151,7 +154,8 @@ def main() -> int:
         with tempfile.TemporaryDirectory() as scratch:
             plant(fault, Path(scratch))
             ran = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang, '--tree', scratch,
-                                  f'--levels={fault.levels}', f'--builds={fault.builds}', *shipped, fault.function],
+                                  f'--levels={fault.levels}', f'--builds={fault.builds}', f'--targets={fault.targets}',
+                                  *shipped, fault.function],
                                  cwd=ROOT, capture_output=True, text=True)
         crashed = 'Traceback' in ran.stderr or 'the prover crashed' in ran.stderr
         got = 'the prover crashed' if crashed else OUTCOMES.get(ran.returncode, f'exit {ran.returncode}')

@@ -4,8 +4,8 @@ each fault that tools.mutate generates in the code the proof covers
 (each row of tests/support/covered.json with a proof: the function and
 the helpers it names),
 one at a time in a scratch copy of the sources, and runs the proof on it:
-optimised at one level first (-O2, or the first a row is proven at), for
-speed, and every build if that passes. Lists each
+optimised for x86-64 at one level first (-O2, or the first a row is
+proven at), for speed, and every build if that passes. Lists each
 fault the proof still passes that is neither listed as equivalent
 (tools.mutate) nor outside what the proof reads (OUTSIDE), or that
 crashes the prover, and exits 1 if there is one."""
@@ -81,7 +81,8 @@ def main() -> int:
                 copy_sources(tree)
                 (tree / file).write_text(source[:mutant.start] + mutant.replacement + source[mutant.end:], encoding='utf-8')
                 every_level: list[str] = []
-                for levels in (['--builds=optimised', f'--levels={" ".join(sorted(FIRST[file]))}'], every_level):
+                quick = ['--builds=optimised', f'--levels={" ".join(sorted(FIRST[file]))}', '--targets=x86_64']
+                for levels in (quick, every_level):
                     status = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang,
                                              '--shipped-flags', str(flags), '--tree', str(tree), *levels, *functions], cwd=ROOT,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
