@@ -9,6 +9,9 @@ obligations discharged; the outcome must be what the file's header says:
   ; returns: EXPR         the value returned, in the arguments' names
   ; byte %p K: EXPR       byte K of %p's object on return
   ; obliges: LABEL        some obligation so labelled is made (and holds)
+  ; contract: reader      judged by the reader's contract instead (reader.py):
+                          the file defines citesteNumar, and its calls of
+                          the C library's stream functions are modelled
 
 EXPR is Python over Z3 bit-vectors, one per integer argument (%x is x,
 %0 is p0). Where a
@@ -32,7 +35,7 @@ from typing import Any, Iterator, cast
 
 import z3
 
-from . import ir, prove, run
+from . import ir, prove, reader, run
 
 HERE = Path(__file__).resolve().parent
 NAMES = {n: getattr(z3, n) for n in ('If', 'And', 'Or', 'Not', 'ULT', 'ULE', 'UGT', 'UGE', 'UDiv', 'URem', 'SRem',
@@ -46,6 +49,7 @@ class Header:
     returns: str | None = None
     bytes: list = field(default_factory=list)  # (param, k, expr)
     obliges: list = field(default_factory=list)
+    contract: str | None = None
 
 
 def header(text: str) -> Header:
@@ -64,6 +68,8 @@ def header(text: str) -> Header:
             h.bytes.append((m[1], int(m[2]), m[3]))
         elif body.startswith('obliges:'):
             h.obliges.append(body.split(':', 1)[1].strip())
+        elif body.startswith('contract:'):
+            h.contract = body.split(':', 1)[1].strip()
     if not all(re.fullmatch(r'proven|not proven: .+|refused: .+', e) for e in h.expect.split(' or ')):
         raise ValueError(f'no "; expect:" line, or an unknown one: {h.expect!r}')
     return h
@@ -137,7 +143,11 @@ def outcome(text: str, h: Header) -> tuple[str, list[tuple[str, str]]]:
     """('proven' | 'not proven' | 'refused' | 'crashed', [(label, why)])."""
     try:
         m = ir.parse_module(text)
-        contract = Contract(h)
+        contract: run.Contract
+        if h.contract == 'reader':
+            contract = reader.Reader()
+        else:
+            contract = Contract(h)
         machine = run.Machine(m, contract)
         for name, args, st in contract.runs(machine):
             for end in machine.run(name, args, st):
