@@ -21,9 +21,9 @@ from .run import Obligation
 TIMEOUT_MS = 60_000
 
 
-def abstract(formulas: list) -> tuple[list, bool]:
-    formulas = [z3.simplify(f) for f in formulas]
-    apps: dict[int, z3.ExprRef] = {}
+def subterms(formulas: list) -> Iterator[z3.ExprRef]:
+    """Each distinct term of the formulas, once; not those inside a
+    quantifier, which may hold its variables."""
     seen: set[int] = set()
     # By a stack, not by recursion: a term may be thousands deep (the
     # digit table's bytes as a chain of stores).
@@ -33,9 +33,15 @@ def abstract(formulas: list) -> tuple[list, bool]:
         if t.get_id() in seen:
             continue
         seen.add(t.get_id())
-        if z3.is_app(t) and t.num_args() and t.decl().kind() == z3.Z3_OP_UNINTERPRETED:
-            apps[t.get_id()] = t
-        todo += t.children()
+        yield t
+        if not z3.is_quantifier(t):
+            todo += t.children()
+
+
+def abstract(formulas: list) -> tuple[list, bool]:
+    formulas = [z3.simplify(f) for f in formulas]
+    apps = {t.get_id(): t for t in subterms(formulas)
+            if z3.is_app(t) and t.num_args() and t.decl().kind() == z3.Z3_OP_UNINTERPRETED}
     if not apps:
         return formulas, False
     pairs = [(t, z3.Const(f'{t.decl().name()}!{k}', t.sort())) for k, t in enumerate(apps.values())]
@@ -98,19 +104,7 @@ def ground(ob: Obligation) -> list[Obligation]:
 
 def indices(formulas: list) -> list:
     """The indices at which the formulas read an array."""
-    found: dict[int, z3.ExprRef] = {}
-    seen: set[int] = set()
-    todo = list(formulas)
-    while todo:
-        t = todo.pop()
-        if t.get_id() in seen:
-            continue
-        seen.add(t.get_id())
-        if z3.is_select(t):
-            found[t.arg(1).get_id()] = t.arg(1)
-        if not z3.is_quantifier(t):  # whose indices may be its variables
-            todo += t.children()
-    return list(found.values())
+    return list({t.arg(1).get_id(): t.arg(1) for t in subterms(formulas) if z3.is_select(t)}.values())
 
 
 SKOLEM = itertools.count()
