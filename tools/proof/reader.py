@@ -139,9 +139,12 @@ class Loop:
         return values, []
 
     def facts(self, values: dict) -> list:
-        # SAT's recursion at the byte in hand and the next.
-        pos = values['$pos']
-        return [self.r.sat(e + 1) == step(self.r.sat(e), z3.Select(self.r.S, e)) for e in (pos - 1, pos)] \
+        # SAT's recursion at the byte in hand and the next: instances of
+        # its definition, which holds from a on (before a, an instance
+        # could contradict SAT(a) = 0 and make every claim true).
+        pos, r = values['$pos'], self.r
+        return [z3.Implies(z3.And(z3.ULE(r.a, e), z3.ULT(e, e + 1)),
+                           r.sat(e + 1) == step(r.sat(e), z3.Select(r.S, e))) for e in (pos - 1, pos)] \
             if self.digits else []
 
 
