@@ -251,7 +251,7 @@ def relevant(text: str, name: str) -> str:
     return re.sub(r'(, )?![\w.]+ !\d+|#\d+', '', '\n'.join(parts))
 
 
-def prove(function: str, arguments: tuple, text: str) -> tuple[int, list[str], str | None]:
+def prove(function: str, arguments: tuple, text: str, first: bool = False) -> tuple[int, list[str], str | None]:
     """Obligations, those not proven, and what the reader could not read."""
     try:
         m = parse_module(text)
@@ -263,7 +263,13 @@ def prove(function: str, arguments: tuple, text: str) -> tuple[int, list[str], s
     except Unread as e:
         return 0, [], str(e)
     obligations = machine.obligations + contract.lemmas()
-    return len(obligations), [f'{ob.label}: {why}' for ob in obligations if (why := check(ob))], None
+    failures = []
+    for ob in obligations:
+        if why := check(ob):
+            failures.append(f'{ob.label}: {why}')
+            if first:  # the verdict is known
+                break
+    return len(obligations), failures, None
 
 
 def main() -> int:
@@ -274,6 +280,8 @@ def main() -> int:
     parser.add_argument('--levels', default=' '.join(LEVELS), help=f'the optimisation levels (default: {" ".join(LEVELS)})')
     parser.add_argument('--builds', default=' '.join(KINDS),
                         help=f'which kinds of build: {", ".join(KINDS)} (default: all)')
+    parser.add_argument('--first-failure', action='store_true',
+                        help='end each proof at its first obligation not proven (for the tables of faults)')
     parser.add_argument('--targets', default=' '.join(TARGETS),
                         help=f'the targets of the optimised and front-end builds (default: {" ".join(TARGETS)})')
     parser.add_argument('--shipped', default=' '.join(SHIPPED), help=f'the presets that ship (default: {" ".join(SHIPPED)})')
@@ -342,7 +350,8 @@ def prove_all(options: argparse.Namespace, kinds: list[str]) -> int:
         if key not in unreadable:
             unique.setdefault(key, (b.function, b.arguments, text))
     with ProcessPoolExecutor(os.cpu_count()) as processes:
-        results = dict(zip(unique, processes.map(prove, *zip(*unique.values())))) if unique else {}
+        results = dict(zip(unique, processes.map(prove, *zip(*unique.values()), [options.first_failure] * len(unique)))) \
+            if unique else {}
     results.update({key: (0, [], why) for key, why in unreadable.items()})
     failed = refused = False
     total, shown = 0, set()

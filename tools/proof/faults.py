@@ -2,8 +2,8 @@
 """python3 -m tools.proof.faults [--clang CLANG] [--only NAME]: wrong
 programs that the proof must not pass. Each row plants one fault in a
 scratch copy of the sources and runs the proof of the one function it
-breaks, at the fewest levels that show it; the proof must end as the row
-says: 1, an obligation not proven, or 2, the IR refused. Never 0, and
+breaks, at the fewest levels that show it, ending at its first
+obligation not proven; the proof must end as the row says: 1, an obligation not proven, or 2, the IR refused. Never 0, and
 never a crash of the prover. A row that needs a kind of build the prover
 does not have yet is skipped, saying so. Exits 1 if a row ends otherwise."""
 
@@ -154,7 +154,8 @@ def main() -> int:
         with tempfile.TemporaryDirectory() as scratch:
             plant(fault, Path(scratch))
             ran = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang, '--tree', scratch,
-                                  f'--levels={fault.levels}', f'--builds={fault.builds}', f'--targets={fault.targets}',
+                                  '--first-failure', f'--levels={fault.levels}', f'--builds={fault.builds}',
+                                  f'--targets={fault.targets}',
                                   *shipped, fault.function],
                                  cwd=ROOT, capture_output=True, text=True)
         crashed = 'Traceback' in ran.stderr or 'the prover crashed' in ran.stderr

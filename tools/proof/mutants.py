@@ -83,7 +83,7 @@ def main() -> int:
                 every_level: list[str] = []
                 quick = ['--builds=optimised', f'--levels={" ".join(sorted(FIRST[file]))}', '--targets=x86_64']
                 for levels in (quick, every_level):
-                    status = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang,
+                    status = subprocess.run([sys.executable, '-m', 'tools.proof', '--clang', options.clang, '--first-failure',
                                              '--shipped-flags', str(flags), '--tree', str(tree), *levels, *functions], cwd=ROOT,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
                     if status != 0:
