@@ -441,7 +441,8 @@ class Machine:
         for k in range(at, len(block)):
             ins = block[k]
             a, where = ins.args, f'{fn.name} {label}: {ins.text}'
-            if st.loop and fn.name == st.loop[5] and label in st.loop[4] and ins.op in ('store', 'call', 'invoke', 'alloca') and not (
+            in_loop = st.loop is not None and fn.name == st.loop[5] and label in st.loop[4]
+            if in_loop and ins.op in ('store', 'call', 'invoke', 'alloca') and not (
                     ins.op in ('call', 'invoke') and self.ghostly(ins.args['callee'])):
                 raise Unread(f'{where}: memory or a call in a loop with an invariant')
             if ins.op == 'br':
