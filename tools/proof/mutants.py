@@ -46,6 +46,12 @@ OUTSIDE: dict[tuple[str, str, str, str], str] = {
     ('bitdemo/binLib.h', 'decTo8Bin', 'literal', f'9 -> {extent} in the declaration'):
         'another extent declares another function, which nothing defines: the compiler and unit.* catch it'
     for extent in (8, 10)
+} | {
+    ('maxpow/citireLib.h', function, 'statement', f'drop {statement}'):
+        "Windows' code, which no build of the proof compiles: the windows preset's tests catch what can be seen"
+    for function, statement in (('FluxBlocat::FluxBlocat', '_lock_file(flux_);'),
+                                ('FluxBlocat::~FluxBlocat', '_unlock_file(flux_);'),
+                                ('FluxBlocat::urmator', 'return _getc_nolock(flux_);'))
 }
 
 
