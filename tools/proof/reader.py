@@ -170,7 +170,7 @@ class Reader:
     def sat(self, e: z3.BitVecRef) -> z3.BitVecRef:
         return self.SAT(e)
 
-    def spec(self) -> list:
+    def givens(self) -> list:
         """W and E, each the first byte of its kind to end a run: unique,
         so naming them assumes nothing of the stream."""
         k = z3.BitVec('k', 64)
@@ -190,7 +190,7 @@ class Reader:
 
     def runs(self, m: Machine) -> Iterator[tuple[str, list, State]]:
         st = State()
-        st.pc = self.spec()
+        st.pc = self.givens()
         st.ghost = {'pos': z3.BitVecVal(0, 64), 'ended': z3.BoolVal(False), 'pushed': z3.BoolVal(False),
                     'locked': z3.BoolVal(False), 'err': self.err0, 'eof': self.eof0}
         self.stream = Pointer('*stream', m.ptrint(0))
