@@ -13,7 +13,7 @@ from typing import Iterator
 
 import z3
 
-from .ir import Int, Unread
+from .ir import Unread
 from .run import End, Machine, Obligation, State
 
 BV = z3.BitVecSort(32)
@@ -145,12 +145,7 @@ class Power:
         if end.kind != 'ret':
             m.oblige(end.st, f'xpowy ends by {end.kind}', z3.BoolVal(False))
             return
-        if self.result is None and end.value is not None and end.value.size() == 64:
-            optional, undefined = end.value, end.undef
-        elif self.result is not None and end.value is None:
-            optional, undefined = m.load(end.st, self.result, Int(64), 'xpowy\'s result')
-        else:
-            raise Unread('xpowy returns neither an i64 nor into memory')
+        optional, undefined = m.returned_i64(end, self.result, "xpowy's result")
         has, value = z3.Extract(39, 32, optional) == 1, z3.Extract(31, 0, optional)
         # The flag is defined, and the value where the flag says there is
         # one; the bytes after them pad.

@@ -34,7 +34,7 @@ from typing import Iterator
 
 import z3
 
-from .ir import Int, Unread
+from .ir import Unread
 from .run import End, Machine, Obligation, Pointer, State, back_edges, fresh, loop_body, successors
 
 BYTE, POS = z3.BitVecSort(8), z3.BitVecSort(64)
@@ -280,12 +280,7 @@ class Reader:
         if end.kind != 'ret':
             m.oblige(end.st, f'citesteNumar ends by {end.kind}', z3.BoolVal(False))
             return
-        if self.result is None and end.value is not None and end.value.size() == 64:
-            answer, undefined = end.value, end.undef
-        elif self.result is not None and end.value is None:
-            answer, undefined = m.load(end.st, self.result, Int(64), 'the answer')
-        else:
-            raise Unread('citesteNumar returns neither an i64 nor into memory')
+        answer, undefined = m.returned_i64(end, self.result, "citesteNumar's answer")
         state, value = z3.Extract(31, 0, answer), z3.Extract(63, 32, answer)
         g, st = end.st.ghost, end.st
         m.oblige(st, 'citesteNumar: a defined answer', undefined == 0)

@@ -772,6 +772,15 @@ class Machine:
             return z3.Extract(self.pw - 1, 0, n)
         return n if n.size() == self.pw else z3.ZeroExt(self.pw - n.size(), n)
 
+    def returned_i64(self, end: End, result: Pointer | None, what: str) -> tuple:
+        """An eight-byte result and its undefined bits, as the ABI returns
+        it: an i64 in a register, or into the memory at `result`."""
+        if result is None and end.value is not None and end.value.size() == 64:
+            return end.value, end.undef
+        if result is not None and end.value is None:
+            return self.load(end.st, result, Int(64), what)
+        raise Unread(f'{what} is neither an i64 returned nor written to memory')
+
     def ghostly(self, name: str, seen: frozenset = frozenset()) -> bool:
         """A call that changes the contract's ghost at most, no memory: one
         that may stand in a loop with an invariant, whose cut makes the
