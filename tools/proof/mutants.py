@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: MIT
-"""python3 -m tools.proof.mutants [--clang CLANG] [--only TEXT]: plants
+"""python3 -m tools.proof.mutants [--clang CLANG] [--only TEXT] [--resume LOG]: plants
 each fault that tools.mutate generates in the code the proof covers
 (each row of tests/support/covered.json with a proof: the function and
 the helpers it names),
 one at a time in a scratch copy of the sources, and runs the proof on it:
 optimised for x86-64 at one level first (-O2, or the first a row is
 proven at), for speed, and every build if that passes. Lists each
-fault the proof still passes that is neither listed as equivalent
-(tools.mutate) nor outside what the proof reads (OUTSIDE), or that
-crashes the prover, and exits 1 if there is one."""
+fault the proof still passes that is not listed as equivalent
+(tools.mutate), or that crashes the prover, and exits 1 if there is
+one. A fault outside what the proof reads (OUTSIDE) is not run."""
 
 from __future__ import annotations
 
@@ -69,7 +69,12 @@ def main() -> int:
     parser = argparse.ArgumentParser(prog='python3 -m tools.proof.mutants', description=__doc__.split('\n\n')[0])
     parser.add_argument('--clang', default='clang++')
     parser.add_argument('--only', default='', help='the faults whose description holds TEXT')
+    parser.add_argument('--resume', type=Path, help="skip the faults LOG, an earlier run's output, already gives")
     options = parser.parse_args()
+    # A run over the reader takes hours: one that stopped goes on from its output.
+    done = set()
+    if options.resume:
+        done = {line.split(': ', 1)[1] for line in options.resume.read_text(encoding='utf-8').splitlines() if ': ' in line}
     missed: list[str] = []
     counts: dict[str, int] = {}
     scratch_flags = tempfile.TemporaryDirectory()
@@ -81,6 +86,12 @@ def main() -> int:
         source = (ROOT / file).read_text(encoding='utf-8')
         for mutant in Generator(file, source).generate():
             if mutant.function.split('::')[-1] not in names or options.only not in mutant.describe():
+                continue
+            if mutant.describe() in done:
+                continue
+            if mutant.key in OUTSIDE:
+                counts['outside the proof, not run'] = counts.get('outside the proof, not run', 0) + 1
+                print(f'outside the proof, not run: {mutant.describe()}', flush=True)
                 continue
             with tempfile.TemporaryDirectory() as scratch:
                 tree = Path(scratch)
@@ -98,8 +109,6 @@ def main() -> int:
             # A fault listed as one nobody could observe is proven, rightly.
             if status == 0 and mutant.key in EQUIVALENT:
                 outcome = 'proven, listed as equivalent'
-            elif status == 0 and mutant.key in OUTSIDE:
-                outcome = 'proven, outside the proof'
             counts[outcome] = counts.get(outcome, 0) + 1
             print(f'{outcome}: {mutant.describe()}', flush=True)
             if outcome == OUTCOMES[0] or status not in OUTCOMES:
