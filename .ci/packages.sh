@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: MIT
-# Sourced by the scripts of .ci/ and by fuzz/run: installs the Debian
+# Sourced by the scripts of .ci/ and by assurance/fuzz/run: installs the Debian
 # packages that are missing, asking apt for its lists only once and only if
 # needed. Each step's packages are listed in .ci/packages/STEP.
 

@@ -8,7 +8,7 @@ set(CMAKE_SYSTEM_NAME Linux)
 # archive (armel and armhf told apart); qemu-user's name; what the
 # architecture's tests catch. A row is all an architecture needs: its
 # presets in cmake/presets/cross.json are written from this table by
-# python3 -m tools.presets --write (no ';' in a row), and CI runs them all.
+# python3 -m tests.support.presets --write (no ';' in a row), and CI runs them all.
 set(bitmax_debian_architectures
     "arm64 aarch64-linux-gnu aarch64 aarch64 64-bit ARM: catches signed-char assumptions (char is unsigned there)"
     "armel arm-linux-gnueabi armel arm 32-bit ARM, soft-float (ARMv5): unsigned char and 32-bit sizes on the oldest ARM Debian has"

@@ -7,7 +7,7 @@ registry, tests/support/covered.json, holds:
   <!-- covered: KIND --> naming the registry's list it is (proof,
   conversions, headers, fuzz, fuzz:TARGET, instructions, exhaustive, all), and
   name just that list's functions; a marker needs a list after it;
-- the functions a `python3 -m tools.proof` command names are the proof's;
+- the functions a `python3 -m assurance.proof` command names are the proof's;
   a preset's description lists those of the list named as the preset;
 - "both conversions", "two conversions" ... count the conversions' rows.
 
@@ -70,7 +70,7 @@ def check_text(where: str, text: str, default: str | None, problems: list[str]) 
     for match in pattern.finditer(text):
         named = found(match.group(0), functions)
         kind = marked.get(match.start())
-        if kind is None and len(named) > 1 and re.search(r"-m tools\.proof(?: --?[\w-]+(?:[ =]\S+)?)*\s*$", text[:match.start()]):
+        if kind is None and len(named) > 1 and re.search(r"-m assurance\.proof(?: --?[\w-]+(?:[ =]\S+)?)*\s*$", text[:match.start()]):
             kind = "proof"
         if kind is None and len(named) < 2:
             continue

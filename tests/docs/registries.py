@@ -4,6 +4,8 @@ describes, so that a reader's table cannot drift from what it lists:
 
 - tests/README.md, "The families": a row for each folder of tests/ that
   has a CMakeLists.txt, and none for another;
+- assurance/README.md, "The parts": a row for each folder of assurance/
+  that has a CMakeLists.txt, and none for another;
 - tests/README.md, "Labels": a row for each ctest label that a CMake file
   of the tree sets, and none for another;
 - .ci/README.md, "The steps": a row for each step that .ci/run begins, in
@@ -34,13 +36,13 @@ import sys
 from pathlib import Path
 
 from tests.support.markdown import table
-from tools import presets
+from tests.support import presets
 
 LABELS = re.compile(r'\bLABELS\s+(?:"([^"]*)"|([\w-]+))')
 STEP = re.compile(r'^begin ([\w-]+) "', re.MULTILINE)
 CELL = re.compile(r'^    "[\w.+-]+ (g\+\+|clang\+\+)-(\d+) \S+ (-|\d+)"$', re.MULTILINE)
 CMAKE_FILES = ("CMakeLists.txt", "*.cmake")
-CMAKE_FOLDERS = ("tests", "tools", "bench", "fuzz", "cmake")
+CMAKE_FOLDERS = ("tests", "assurance", "cmake")
 
 
 def code(cell: str) -> list[str]:
@@ -76,7 +78,7 @@ def matrix_sentence() -> str:
 NUMBERS = ("no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
            "twelve", "thirteen", "fourteen", "fifteen", "sixteen")
 # A use of a file of tests/support/: a Python import or a C++ include.
-SUPPORT_USE = re.compile(r'^(?:from|import) tests\.support\.(\w+)|^#include "tests/support/(\w+)\.h"', re.MULTILINE)
+SUPPORT_USE = re.compile(r'^(?:from|import) tests\.support(?:\.| import )(\w+)|^#include "tests/support/(\w+)\.h"', re.MULTILINE)
 SOURCES = ("*.py", "*.cpp", "*.h", "*.cppm", "*.cmake", "CMakeLists.txt")
 
 
@@ -189,6 +191,9 @@ def main() -> int:
                 for folder in code(row[1]) if not folder.startswith("..")]
     folders = [path.parent.name for path in Path("tests").glob("*/CMakeLists.txt")]
     compare("tests/README.md, The families", families, folders, problems)
+    parts = [folder.rstrip("/") for row in table("assurance/README.md", "## The parts")[1:] for folder in code(row[1])]
+    compare("assurance/README.md, The parts", parts,
+            [path.parent.name for path in Path("assurance").glob("*/CMakeLists.txt")], problems)
 
     documented = [label for row in table("tests/README.md", "## Labels")[1:] for label in code(row[0])]
     labels: set[str] = set()
@@ -221,7 +226,7 @@ def main() -> int:
         print(problem)
     if problems:
         return 1
-    print("The tables of families, labels, CI steps, compilers, shared files and preset files, and the lists"
+    print("The tables of families, assurance parts, labels, CI steps, compilers, shared files and preset files, and the lists"
           " and counts of packages, emulated docs tests and cross workflows match what they list")
     return 0
 

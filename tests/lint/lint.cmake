@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # bitmax_lint_test, for the lint.* tests here and for the clang-tidy test of
-# each folder that checks its own files (bench/, fuzz/, tests/exhaustive/),
+# each folder that checks its own files (assurance/bench/, assurance/fuzz/, assurance/exhaustive/),
 # in builds that may have no tests/: the top CMakeLists.txt includes it.
 option(BITMAX_LINT "Test the tree's files with each check of tests/lint/lint.sh" OFF)
 

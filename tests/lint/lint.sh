@@ -101,10 +101,10 @@ lint_mandoc() {
     tracked '*.[1-9]' | xargs -0 mandoc -T lint -W warning
 }
 
-# The preset files as tools/presets.py writes them: each foreign
+# The preset files as tests/support/presets.py writes them: each foreign
 # architecture's presets from the table of cmake/linux-cross.cmake.
 lint_presets() {
-    python3 -m tools.presets --check
+    python3 -m tests.support.presets --check
 }
 
 # lint.sh clang-tidy BUILD_DIR PATTERN: the files of BUILD_DIR's compile
