@@ -71,8 +71,8 @@ def main() -> int:
     parser.add_argument('--only', default='', help='the faults whose description holds TEXT')
     parser.add_argument('--resume', type=Path, help="skip the faults LOG, an earlier run's output, already gives")
     options = parser.parse_args()
-    # A run over the reader takes hours: one that stopped goes on from its output.
-    done = set()
+    # A run that was stopped goes on from its output.
+    done: set[str] = set()
     if options.resume:
         done = {line.split(': ', 1)[1] for line in options.resume.read_text(encoding='utf-8').splitlines() if ': ' in line}
     missed: list[str] = []
