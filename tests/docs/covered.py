@@ -99,6 +99,11 @@ def documents() -> list[Path]:
 
 def main() -> int:
     problems: list[str] = []
+    try:
+        covered.rows()
+    except covered.RegistryError as error:
+        print(error)
+        return 1
     for path in documents():
         check_text(path.as_posix(), path.read_text(encoding="utf-8"), None, problems)
     for path in [Path("CMakePresets.json"), *sorted(Path("cmake/presets").glob("*.json"))]:

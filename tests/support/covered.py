@@ -11,11 +11,23 @@ from pathlib import Path
 from typing import Any
 
 REGISTRY = Path(__file__).resolve().parent / "covered.json"
+# Every row has each key, null or empty where nothing covers it, as
+# cmake/covered.cmake requires too.
+KEYS = ("name", "file", "kind", "proof", "mutants", "fuzz", "instructions", "benchmarks", "exhaustive")
+
+
+class RegistryError(ValueError):
+    pass
 
 
 def rows() -> list[dict[str, Any]]:
     """Every row, in the registry's order."""
     functions: list[dict[str, Any]] = json.loads(REGISTRY.read_text(encoding="utf-8"))["functions"]
+    for row in functions:
+        missing = [key for key in KEYS if key not in row]
+        if missing:
+            raise RegistryError(f"{REGISTRY.name}: the row of {row.get('name', '?')} has no {', '.join(missing)}"
+                                " (null or empty where nothing covers it)")
     return functions
 
 
