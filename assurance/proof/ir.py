@@ -104,6 +104,11 @@ class Stream:
         if got != tok:
             raise Unread(f'expected {tok!r}, found {got!r} in: {self.line}')
 
+    def label(self) -> str:
+        """The name after the word label."""
+        self.expect('label')
+        return self.next()
+
     def take(self, tok: str) -> bool:
         if self.peek() == tok:
             self.i += 1
@@ -332,11 +337,9 @@ def parse_instr(line: str) -> Instr:
         else:
             a['cond'] = s.typed()[1]
             s.expect(',')
-            s.expect('label')
-            a['yes'] = s.next()
+            a['yes'] = s.label()
             s.expect(',')
-            s.expect('label')
-            a['no'] = s.next()
+            a['no'] = s.label()
     elif op == 'ret':
         a['ty'] = s.type()
         a['v'] = None if isinstance(a['ty'], Void) else s.value(a['ty'])
@@ -371,8 +374,7 @@ def parse_instr(line: str) -> Instr:
     elif op == 'switch':
         a['ty'], a['v'] = s.typed()
         s.expect(',')
-        s.expect('label')
-        a['default'] = s.next()
+        a['default'] = s.label()
         s.expect('[')
         a['cases'] = []
         while not s.take(']'):
@@ -380,8 +382,7 @@ def parse_instr(line: str) -> Instr:
             if v[0] != 'int':
                 raise Unread(f'a switch case that is not a number: {line.strip()}')
             s.expect(',')
-            s.expect('label')
-            a['cases'].append((v[1], s.next()))
+            a['cases'].append((v[1], s.label()))
     elif op == 'getelementptr':
         a['inbounds'] = s.take('inbounds')
         a['ty'] = s.type()
@@ -405,11 +406,9 @@ def parse_instr(line: str) -> Instr:
             s.next()
         if op == 'invoke':
             s.expect('to')
-            s.expect('label')
-            a['normal'] = s.next()
+            a['normal'] = s.label()
             s.expect('unwind')
-            s.expect('label')
-            a['unwind'] = s.next()
+            a['unwind'] = s.label()
     elif op == 'landingpad':
         a['ty'] = s.type()
         s.i = len(s.t)

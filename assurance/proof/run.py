@@ -24,7 +24,7 @@ from __future__ import annotations
 
 import itertools
 from dataclasses import dataclass, field
-from typing import Any, Iterator, Protocol, cast
+from typing import Any, Iterable, Iterator, Protocol, cast
 
 import z3
 
@@ -380,6 +380,17 @@ class Machine:
                 st.align[a.obj] = max(st.align.get(a.obj, 1), attrs['align'])
         yield from self.enter(fn, env, fn.entry, None, st, {}, back_edges(fn))
 
+    def fork(self, fn: Function, env: dict, pred: str, st: State, rounds: dict, backs: set,
+             ways: Iterable[tuple[Any, str]]) -> Iterator[End]:
+        """Each way out of block pred, a condition and its target, that can
+        hold, entered on a copy of the state."""
+        for cond, to in ways:
+            if z3.is_false(z3.simplify(cond)):
+                continue
+            branch = st.copy()
+            branch.pc.append(cond)
+            yield from self.enter(fn, env, to, pred, branch, rounds, backs)
+
     def enter(self, fn: Function, env: dict, label: str, pred: str | None, st: State, rounds: dict, backs: set) -> Iterator[End]:
         block = fn.blocks[label]
         if st.loop and fn.name == st.loop[5] and label not in st.loop[4]:
@@ -452,12 +463,7 @@ class Machine:
                 c, u = self.operand(env, a['cond'], Int(1))
                 self.need(st, f'{where}: defined condition', defined(c, u))
                 c = z3.simplify(c)
-                for cond, to in ((c, a['yes']), (z3.Not(c), a['no'])):
-                    if z3.is_false(z3.simplify(cond)):
-                        continue
-                    branch = st.copy()
-                    branch.pc.append(cond)
-                    yield from self.enter(fn, env, to, label, branch, rounds, backs)
+                yield from self.fork(fn, env, label, st, rounds, backs, ((c, a['yes']), (z3.Not(c), a['no'])))
                 return
             if ins.op == 'switch':
                 v, u = self.operand(env, a['v'], a['ty'])
@@ -467,13 +473,8 @@ class Machine:
                     targets.setdefault(to, []).append(v == z3.BitVecVal(n, v.size()))
                 others = z3.And([v != z3.BitVecVal(n, v.size()) for n, _ in a['cases']])
                 targets.setdefault(a['default'], []).append(others)
-                for to, conds in targets.items():
-                    cond = z3.simplify(z3.Or(conds))
-                    if z3.is_false(cond):
-                        continue
-                    branch = st.copy()
-                    branch.pc.append(cond)
-                    yield from self.enter(fn, env, to, label, branch, rounds, backs)
+                yield from self.fork(fn, env, label, st, rounds, backs,
+                                     ((z3.simplify(z3.Or(conds)), to) for to, conds in targets.items()))
                 return
             if ins.op == 'ret':
                 if a['v'] is None:
