@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The registry of covered functions (tests/support/covered.json), for the
+# The registry of covered functions (registry/covered.json), for the
 # tools that make a target or a test per row. An edit configures again.
-set(bitmax_covered_json "${PROJECT_SOURCE_DIR}/tests/support/covered.json")
+set(bitmax_covered_json "${PROJECT_SOURCE_DIR}/registry/covered.json")
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${bitmax_covered_json}")
 
 # bitmax_covered_rows(VAR): VAR is the list of rows, each its JSON object.
@@ -14,7 +14,7 @@ function(bitmax_covered_rows var)
         foreach(i RANGE ${last})
             string(JSON row GET "${text}" functions ${i})
             if(row MATCHES ";")
-                message(FATAL_ERROR "tests/support/covered.json: a ';' in row ${i}, which CMake's lists cannot hold")
+                message(FATAL_ERROR "registry/covered.json: a ';' in row ${i}, which CMake's lists cannot hold")
             endif()
             list(APPEND rows "${row}")
         endforeach()
@@ -30,7 +30,7 @@ function(bitmax_covered_values var key)
     foreach(row IN LISTS rows)
         string(JSON type ERROR_VARIABLE missing TYPE "${row}" ${key})
         if(missing)
-            message(FATAL_ERROR "tests/support/covered.json: a row has no ${key}")
+            message(FATAL_ERROR "registry/covered.json: a row has no ${key}")
         elseif(type STREQUAL "STRING")
             string(JSON value GET "${row}" ${key})
             list(APPEND values "${value}")

@@ -41,7 +41,7 @@ write_basic_package_version_file(
 install(FILES "${PROJECT_SOURCE_DIR}/cmake/bitdemo-maxpow-config.cmake"
               "${PROJECT_BINARY_DIR}/bitdemo-maxpow-config-version.cmake"
               "${PROJECT_SOURCE_DIR}/cmake/bitdemo-maxpow-module.cmake"
-              "${PROJECT_SOURCE_DIR}/module/bitdemo_maxpow.cppm"
+              "${bitmax_module_unit}"
         DESTINATION "${BITMAX_INSTALL_CMAKEDIR}" COMPONENT dev
 )
 

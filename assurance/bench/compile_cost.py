@@ -39,6 +39,8 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
+from registry.api import module_unit
+
 ROOT = Path(__file__).resolve().parents[2]
 CALLS = 5
 
@@ -163,7 +165,9 @@ def compile_commands(way: Way, compiler: str, flags: tuple[str, ...], options: a
     link = [*map(str, sources), "-o", str(folder / "program"), *way.libraries]
     if not way.module:
         return [[*start, f"-I{ROOT}", *link]]
-    interface = ROOT / way.module
+    # The interface unit as CMake writes it from its template.
+    interface = folder / Path(way.module).name
+    interface.write_text(module_unit(ROOT / f"{way.module}.in"), encoding="utf-8")
     compiled, initializer = folder / f"{interface.stem}.pcm", folder / f"{interface.stem}.o"
     return [[*start, f"-I{ROOT}", "--precompile", str(interface), "-o", str(compiled)],
             [*start, "-c", str(compiled), "-o", str(initializer)],

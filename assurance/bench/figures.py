@@ -21,7 +21,7 @@ import re
 import sys
 from pathlib import Path
 
-from tests.support.markdown import table
+from registry.markdown import table
 
 README = Path("assurance/bench/README.md")
 TOLERANCE = 1.10  # the instruction guard's (assurance/bench/instructions.py)

@@ -26,7 +26,7 @@ import sys
 from pathlib import Path
 
 from assurance.bench.callgrind import instructions
-import tests.support.covered as covered
+import registry.covered as covered
 
 HERE = Path(__file__).resolve().parent
 
@@ -46,7 +46,7 @@ def measure(args: argparse.Namespace) -> dict[str, float]:
         return instructions(command, stdin, args.valgrind)
 
     figures = {}
-    # Each figure of tests/support/covered.json's rows, and what the driver
+    # Each figure of registry/covered.json's rows, and what the driver
     # (instructions.cpp) calls for it; the driver refuses a name it lacks.
     for name, what in (figure for row in covered.rows() for figure in row["instructions"]):
         counts = tuple(count([args.driver, what, str(k)]) for k in CALLS)

@@ -25,7 +25,7 @@ import tempfile
 from pathlib import Path
 
 from assurance.bench.whole_process import build_reference, peak_kib
-from tests.support.programs import PROMPT
+from registry.programs import PROMPT
 
 SCANF_SOURCE = f"""#include <stdio.h>
 int main(void)

@@ -23,7 +23,7 @@ import tempfile
 from pathlib import Path
 
 from assurance.bench.callgrind import instructions
-from tests.support.programs import BITDEMO_LINES, PROMPT, maxpow_lines
+from registry.programs import BITDEMO_LINES, PROMPT, maxpow_lines
 
 
 def reference_source(prompt: str, lines: list[str]) -> str:

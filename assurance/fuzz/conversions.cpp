@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "bitdemo/binLib.h"
-#include "tests/support/bitset_reference.h"
+#include "registry/bitset_reference.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from tests.support.programs import INT_MAX, INT_MIN, PROMPT, maxpow_answer
+from registry.programs import INT_MAX, INT_MIN, PROMPT, maxpow_answer
 
 WHITE_SPACE = b" \t\n\v\f\r"
 DIGITS = b"0123456789"

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """python3 -m assurance.proof [--clang CLANG] [--tree DIR] FUNCTION...:
 compiles the unchanged sources to LLVM IR in every build the proof
-covers, reads the IR of each FUNCTION (a row of tests/support/covered.json
+covers, reads the IR of each FUNCTION (a row of registry/covered.json
 with a proof) and proves it against its contract. Exits 0 when every obligation is proven,
 1 when one is not, 2 when the IR holds something the reader does not
 model (README.md says what to do then), 3 when the sources do not
@@ -26,7 +26,7 @@ from concurrent.futures import ProcessPoolExecutor, ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
 
-import tests.support.covered as covered
+import registry.covered as covered
 
 from . import conversions, frontend, power, reader
 from .ir import Unread, parse_module
@@ -49,7 +49,7 @@ def contract_of(function: str) -> type:
     module, _, name = ROWS[function]['contract'].partition('.')
     found = getattr(CONTRACT_MODULES.get(module), name, None)
     if found is None:
-        print(f"tests/support/covered.json: {function}'s contract {ROWS[function]['contract']}"
+        print(f"registry/covered.json: {function}'s contract {ROWS[function]['contract']}"
               ' is no class of assurance/proof: write it, or leave the row without a proof', file=sys.stderr)
         raise SystemExit(4)  # a fault of the prover's own setting, never a verdict
     return found

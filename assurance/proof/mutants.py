@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """python3 -m assurance.proof.mutants [--clang CLANG] [--only TEXT] [--resume LOG]: plants
 each fault that assurance.mutate generates in the code the proof covers
-(each row of tests/support/covered.json with a proof: the function and
+(each row of registry/covered.json with a proof: the function and
 the helpers it names),
 one at a time in a scratch copy of the sources, and runs the proof on it:
 optimised for x86-64 at one level first (-O2, or the first a row is
@@ -19,7 +19,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-import tests.support.covered as covered
+import registry.covered as covered
 from assurance.mutate.equivalent import EQUIVALENT
 from assurance.mutate.generator import Generator
 

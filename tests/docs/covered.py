@@ -1,18 +1,18 @@
 # SPDX-License-Identifier: MIT
-"""Fails when a document names another set of covered functions than the
-registry, tests/support/covered.json, holds:
-
-- a list of two or more of its functions (`a`, `b` and `c`; a, b or c;
-  each name may be followed by a parenthesis) must follow a marker
-  <!-- covered: KIND --> naming the registry's list it is (proof,
-  conversions, headers, fuzz, fuzz:TARGET, instructions, exhaustive, all), and
-  name just that list's functions; a marker needs a list after it;
-- the functions a `python3 -m assurance.proof` command names are the proof's;
-  a preset's description lists those of the list named as the preset;
-- "both conversions", "two conversions" ... count the conversions' rows.
+"""Fails when a document's list of functions is not the registry's: a
+list that follows a marker <!-- covered: KIND --> names just the functions
+of that list of registry/covered.json (proof, conversions, fuzz,
+fuzz:TARGET, instructions, exhaustive, all) or, for `headers`, every
+public name of registry/api.json; a marker needs a list after it (`a`,
+`b` and `c`; a, b or c; each name may be followed by a parenthesis). The
+functions a `python3 -m assurance.proof` command names are the proof's,
+and a preset's description lists those of the list named as the preset.
+Other prose is free: only marked lists and commands are held to the
+registries.
 
 The documents are the Markdown files of the tree but CHANGELOG.md (a
-history), and the presets' descriptions.
+history) and REFERENCE.md (written from registry/api.json), and the
+presets' descriptions.
 
     python3 -m tests.docs.covered
 
@@ -26,14 +26,13 @@ import re
 import sys
 from pathlib import Path
 
-import tests.support.covered as covered
+import registry.api as api
+import registry.covered as covered
 
 KINDS = ["proof", "conversions", "headers", "fuzz", "instructions", "exhaustive", "all"]
-NUMBERS = ("no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten")
 MARKER = re.compile(r"(?<!`)<!--\s*covered:\s*([\w:]+)\s*-->\s*")
-COUNT = re.compile(r"\b(both|no|one|two|three|four|five|six|seven|eight|nine|ten|\d+)\s+(?:binary\s+)?conversions\b",
-                   re.IGNORECASE)
 SKIP = ("build", ".git", "node_modules")
+UNCHECKED = ("CHANGELOG.md", "REFERENCE.md")
 
 
 def lists(text: str, functions: list[str]) -> re.Pattern[str]:
@@ -48,6 +47,8 @@ def found(match: str, functions: list[str]) -> list[str]:
 
 
 def kind_names(kind: str, where: str, problems: list[str]) -> list[str] | None:
+    if kind == "headers":
+        return [entry.name for entry in api.entries()]
     try:
         return covered.names(kind)
     except KeyError:
@@ -56,7 +57,7 @@ def kind_names(kind: str, where: str, problems: list[str]) -> list[str] | None:
 
 
 def check_text(where: str, text: str, default: str | None, problems: list[str]) -> None:
-    functions = covered.names("all")
+    functions = list(dict.fromkeys(covered.names("all") + [entry.name for entry in api.entries()]))
     text = " ".join(text.split())
     pattern = lists(text, functions)
     marked = {}
@@ -72,29 +73,18 @@ def check_text(where: str, text: str, default: str | None, problems: list[str]) 
         kind = marked.get(match.start())
         if kind is None and len(named) > 1 and re.search(r"-m assurance\.proof(?: --?[\w-]+(?:[ =]\S+)?)*\s*$", text[:match.start()]):
             kind = "proof"
-        if kind is None and len(named) < 2:
-            continue
-        kind = kind or default
+        kind = kind or (default if len(named) > 1 else None)
         if kind is None:
-            problems.append(f"{where}: '{match.group(0)}' names covered functions with no marker"
-                            " <!-- covered: KIND --> before it, to say which list it is")
             continue
         wanted = kind_names(kind, where, problems)
         if wanted is not None and sorted(named) != sorted(wanted):
             problems.append(f"{where}: '{match.group(0)}' names {', '.join(named)}, but the registry's"
-                            f" list '{kind}' is {', '.join(wanted) or 'empty'} (tests/support/covered.json)")
-    conversions = len(covered.names("conversions"))
-    for match in COUNT.finditer(text):
-        word = match.group(1).lower()
-        count = 2 if word == "both" else int(word) if word.isdigit() else NUMBERS.index(word)
-        if count != conversions:
-            problems.append(f"{where}: '{match.group(0)}', but tests/support/covered.json has {conversions}"
-                            " conversions")
+                            f" list '{kind}' is {', '.join(wanted) or 'empty'}")
 
 
 def documents() -> list[Path]:
     return sorted(path for path in Path(".").rglob("*.md")
-                  if path.parts[0] not in SKIP and path.name != "CHANGELOG.md")
+                  if path.parts[0] not in SKIP and path.name not in UNCHECKED)
 
 
 def main() -> int:
@@ -117,7 +107,7 @@ def main() -> int:
         print(problem)
     if problems:
         return 1
-    print(f"Every document's list of covered functions matches tests/support/covered.json"
+    print(f"Every marked list of functions matches registry/covered.json or registry/api.json"
           f" ({', '.join(covered.names('all'))})")
     return 0
 

@@ -16,8 +16,8 @@ describes, so that a reader's table cannot drift from what it lists:
   them when it finds none;
 - tests/README.md: the docs.* tests that a build under an emulator keeps,
   those that tests/docs/CMakeLists.txt registers before it returns there;
-- tests/support/README.md: each shared file's users, the files that
-  import or include it;
+- tests/support/README.md and registry/README.md: each shared file's
+  users, the files that import or include it;
 - HACKING.md, "Presets": a row for each preset file, naming the presets
   it holds;
 - .ci/README.md: the number of cross workflows, one for each preset on
@@ -35,7 +35,7 @@ import re
 import sys
 from pathlib import Path
 
-from tests.support.markdown import table
+from registry.markdown import table
 from tests.support import presets
 
 LABELS = re.compile(r'\bLABELS\s+(?:"([^"]*)"|([\w-]+))')
@@ -77,8 +77,6 @@ def matrix_sentence() -> str:
 
 NUMBERS = ("no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
            "twelve", "thirteen", "fourteen", "fifteen", "sixteen")
-# A use of a file of tests/support/: a Python import or a C++ include.
-SUPPORT_USE = re.compile(r'^(?:from|import) tests\.support(?:\.| import )(\w+)|^#include "tests/support/(\w+)\.h"', re.MULTILINE)
 SOURCES = ("*.py", "*.cpp", "*.h", "*.cppm", "*.cmake", "CMakeLists.txt")
 
 
@@ -118,26 +116,32 @@ def emulated_docs(problems: list[str]) -> None:
             problems)
 
 
-def support_users(problems: list[str]) -> None:
+def shared_users(folder: str, heading: str, problems: list[str]) -> None:
+    """FOLDER/README.md's table under HEADING: a row for each file of
+    FOLDER that other files import or include, naming just those users."""
+    package = folder.replace("/", ".")
+    use = re.compile(rf'^(?:from|import) {re.escape(package)}(?:\.| import )(\w+)|^#include "{re.escape(folder)}/(\w+)\.h"',
+                     re.MULTILINE)
+    readme = f"{folder}/README.md"
     users: dict[str, set[str]] = {}
     for pattern in SOURCES:
         for path in Path(".").rglob(pattern):
-            if path.parts[0] in ("build", ".git") or path.parts[:2] == ("tests", "support"):
+            if path.parts[0] in ("build", ".git") or path.as_posix().startswith(folder + "/"):
                 continue
-            for module, header in SUPPORT_USE.findall(path.read_text(encoding="utf-8", errors="replace")):
+            for module, header in use.findall(path.read_text(encoding="utf-8", errors="replace")):
                 users.setdefault(module or header, set()).add(path.as_posix())
-    for row in table("tests/support/README.md", "# What the test families share")[1:]:
+    for row in table(readme, heading)[1:]:
         stem = Path(code(row[0])[0]).stem
         listed = code(row[2])
         found = users.pop(stem, set())
         for user in sorted(found):
             if not any(user == entry or (entry.endswith("/") and user.startswith(entry)) for entry in listed):
-                problems.append(f"tests/support/README.md: {user} uses {code(row[0])[0]}, not among its users")
+                problems.append(f"{readme}: {user} uses {code(row[0])[0]}, not among its users")
         for entry in listed:
             if not any(user == entry or (entry.endswith("/") and user.startswith(entry)) for user in found):
-                problems.append(f"tests/support/README.md: {entry} does not use {code(row[0])[0]}")
+                problems.append(f"{readme}: {entry} does not use {code(row[0])[0]}")
     for stem, found in users.items():
-        problems.append(f"tests/support/README.md: no row for {stem}, which {', '.join(sorted(found))} use")
+        problems.append(f"{readme}: no row for {stem}, which {', '.join(sorted(found))} use")
 
 
 def preset_files(problems: list[str]) -> None:
@@ -218,7 +222,8 @@ def main() -> int:
 
     googletest(problems)
     emulated_docs(problems)
-    support_users(problems)
+    shared_users("tests/support", "# What the test families share", problems)
+    shared_users("registry", "# The registries", problems)
     preset_files(problems)
     cross_count(problems)
 

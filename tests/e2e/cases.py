@@ -19,7 +19,7 @@ from dataclasses import dataclass
 from pathlib import Path
 from typing import Any, Callable, Iterator
 
-from tests.support.programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, PROMPT, maxpow_answer, power, wrap32
+from registry.programs import BITDEMO_OUTPUT, INT_MAX, INT_MIN, PROMPT, maxpow_answer, power, wrap32
 
 
 # Where a program's standard output goes: one destination per case.

@@ -9,7 +9,7 @@ import signal
 from typing import Iterator
 
 from tests.e2e.cases import Case, table
-from tests.support.programs import INT_MIN
+from registry.programs import INT_MIN
 
 NEGATIVE_WIDTHS = ("-1", "-33", str(INT_MIN))
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/bitset_reference.h"
+#include "registry/bitset_reference.h"
 
 // The array allocator of this test program records what it was asked for
 // and can be told to fail, to show what decToNBin allocates and how it

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef TESTS_SUPPORT_BITSET_REFERENCE_H_
-#define TESTS_SUPPORT_BITSET_REFERENCE_H_
+#ifndef REGISTRY_BITSET_REFERENCE_H_
+#define REGISTRY_BITSET_REFERENCE_H_
 
 // The digits binLib must write, worked out by std::bitset rather than by the
 // code under test; shared by the unit tests and the fuzz target.
@@ -23,4 +23,4 @@ inline std::string bitsetReference(int value, std::size_t width)
     return digits;
 }
 
-#endif  // TESTS_SUPPORT_BITSET_REFERENCE_H_
+#endif  // REGISTRY_BITSET_REFERENCE_H_

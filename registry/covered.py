@@ -43,15 +43,13 @@ def proven() -> list[dict[str, Any]]:
 
 def names(kind: str) -> list[str]:
     """The functions of one list that the documents may name: proof,
-    conversions, headers (the functions of the headers), fuzz (every fuzzed one), fuzz:TARGET, instructions,
+    conversions, fuzz (every fuzzed one), fuzz:TARGET, instructions,
     exhaustive, all."""
     every = rows()
     if kind == "all":
         chosen = every
     elif kind == "conversions":
         chosen = [row for row in every if row["kind"] == "conversion"]
-    elif kind == "headers":
-        chosen = [row for row in every if row["file"].endswith(".h")]
     elif kind == "fuzz":
         chosen = [row for row in every if row["fuzz"]]
     elif kind.startswith("fuzz:"):
