@@ -109,6 +109,8 @@ def emulated_docs(problems: list[str]) -> None:
     text = Path("tests/docs/CMakeLists.txt").read_text(encoding="utf-8")
     end = text.find("if(CMAKE_CROSSCOMPILING)")
     kept = set(re.findall(r"NAME (docs\.[\w.-]+)", text[:end])) if end >= 0 else set()
+    # The assurance tier's own docs test, registered with the tests in every build.
+    kept |= set(re.findall(r"NAME (docs\.[\w.-]+)", Path("assurance/CMakeLists.txt").read_text(encoding="utf-8")))
     bullet = re.search(r"\n- every build under an emulator (.*?)\n(?:- |\n)",
                        Path("tests/README.md").read_text(encoding="utf-8"), re.DOTALL)
     named = {name for name in code(bullet.group(1)) if name.startswith("docs.") and name != "docs.*"} if bullet else set()
@@ -214,7 +216,7 @@ def main() -> int:
     if not problems and steps != begun:
         problems.append(f".ci/README.md, The steps: rows in the order {steps}, .ci/run's is {begun}")
 
-    compilers = next(row[1] for row in table("README.md", "## Supported platforms")[1:]
+    compilers = next(row[1] for row in table("README.md", "### Supported platforms")[1:]
                      if row[0] == "compilers and standard libraries")
     if not compilers.startswith(matrix_sentence() + ";"):
         problems.append(f"README.md, Supported platforms: the compilers should begin '{matrix_sentence()};'"
