@@ -98,8 +98,10 @@ def reference() -> str:
         ]
         for row in header["entries"]:
             entry = Entry(header["file"], row["name"], row["kind"], row["signature"], row)
-            lines += ["", f"### {entry.name}", "", "```cpp", entry.signature + (";" if entry.kind != "enum" else ""),
-                      "```", ""]
+            declaration = entry.signature
+            if entry.kind == "enum":
+                declaration += " { " + ", ".join(member["name"] for member in entry.members()) + " }"
+            lines += ["", f"### {entry.name}", "", "```cpp", declaration + ";", "```", ""]
             if entry.kind == "function":
                 promised = properties(entry.signature)
                 lines += ["| | |", "|---|---|",
