@@ -111,7 +111,8 @@ set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
     "fixed-width binary digits, and the maximum and power of two integers
 bitdemo writes integers as fixed-width strings of binary digits. maxpow
 asks for two integers and writes the larger one and the first raised to
-the power of the second, wrapping in 32 bits as C's int arithmetic would."
+the power of the second, computed in unsigned 32-bit arithmetic: the
+lowest 32 bits of the power, written as a two's-complement int."
 )
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${deb_dev_name})
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
@@ -137,7 +138,8 @@ set(CPACK_RPM_PACKAGE_GROUP "Applications/System")
 set(CPACK_RPM_PACKAGE_DESCRIPTION
     "bitdemo writes integers as fixed-width strings of binary digits. maxpow
 asks for two integers and writes the larger one and the first raised to
-the power of the second, wrapping in 32 bits as C's int arithmetic would."
+the power of the second, computed in unsigned 32-bit arithmetic: the
+lowest 32 bits of the power, written as a two's-complement int."
 )
 # The build time and host that rpmbuild records are the source's time and
 # a fixed name. Every file's time is the source's too, after rpmbuild's
