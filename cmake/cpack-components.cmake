@@ -1,15 +1,16 @@
 # SPDX-License-Identifier: MIT
 # Read by CPack once per generator: the components each kind of package
 # holds. Debian's are split by group and carry the licence as their
-# copyright file; the RPM and the archives are one package of the programs
-# and the licence (the headers reach developers through the -dev package or
-# an install).
+# copyright file, not as LICENSE; the RPM and the archives are one package
+# of the programs, the licence among them (the headers reach developers
+# through the -dev package or an install).
 if(CPACK_GENERATOR STREQUAL "DEB")
     set(CPACK_COMPONENTS_ALL ${CPACK_BITMAX_DEB_COMPONENTS})
+    set(CPACK_PRE_BUILD_SCRIPTS "${CPACK_BITMAX_DEB_LICENCE_SCRIPT}")
     # Each package's description carries its own summary line.
     unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
 else()
-    # Installed one after the other into the same tree.
+    # One tree: the programs' component.
     set(CPACK_INSTALL_CMAKE_PROJECTS ${CPACK_BITMAX_ONE_PACKAGE_PROJECTS})
 endif()
 

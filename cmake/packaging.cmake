@@ -2,10 +2,10 @@
 # CPack: the archives (.tar.gz, .zip) of every build, and with
 # BITMAX_LINUX_PACKAGES the Debian and RPM packages as well.
 #
-# Components: `programs` (the programs, their manual pages, the README),
-# `licence` (LICENSE), `dev` (the library's headers and CMake and pkg-config
-# files), and for Debian `debian-programs` and `debian-dev` (each package's
-# copyright and changelog).
+# Components: `programs` (the programs, their manual pages, the README and
+# LICENSE), `dev` (the library's headers and CMake and pkg-config files), and
+# for Debian `debian-programs` and `debian-dev` (each package's copyright and
+# changelog).
 
 option(BITMAX_LINUX_PACKAGES "Install each Debian package's copyright and changelog (the linux-packages preset)" OFF)
 set(BITMAX_PACKAGE_MAINTAINER
@@ -86,9 +86,10 @@ endif()
 # library's install rules are.
 get_cmake_property(installed_components COMPONENTS)
 set(CPACK_BITMAX_DEB_COMPONENTS programs debian-programs)
-set(CPACK_BITMAX_ONE_PACKAGE_PROJECTS
-    "${PROJECT_BINARY_DIR};${PROJECT_NAME};programs;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};licence;/"
-)
+set(CPACK_BITMAX_ONE_PACKAGE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};programs;/")
+# Where the programs' LICENSE lies, which the Debian package leaves out.
+set(CPACK_BITMAX_LICENSE "${readme_destination}/LICENSE")
+set(CPACK_BITMAX_DEB_LICENCE_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/cpack-deb-licence.cmake")
 # The -dev package is Architecture all: made once, by the native build,
 # as Debian builds such a package on one machine for every architecture.
 if(dev IN_LIST installed_components AND NOT CMAKE_CROSSCOMPILING)
