@@ -14,5 +14,14 @@ else()
     set(CPACK_INSTALL_CMAKE_PROJECTS ${CPACK_BITMAX_ONE_PACKAGE_PROJECTS})
 endif()
 
+# CPack stages in the build folder (or CPACK_BITMAX_STAGING, for a run
+# beside others), not in the folder it is given: that one receives the
+# packages alone, and so holds nothing that SHA256SUMS leaves out.
+if(NOT CPACK_BITMAX_STAGING)
+    set(CPACK_BITMAX_STAGING "${CPACK_BITMAX_BINARY_DIR}")
+endif()
+set(CPACK_OUTPUT_FILE_PREFIX "${CPACK_PACKAGE_DIRECTORY}")
+set(CPACK_PACKAGE_DIRECTORY "${CPACK_BITMAX_STAGING}")
+
 # Every time a generator writes into a package is clamped to the source's.
 set(ENV{SOURCE_DATE_EPOCH} "${CPACK_BITMAX_SOURCE_DATE_EPOCH}")

@@ -96,6 +96,7 @@ if(dev IN_LIST installed_components AND NOT CMAKE_CROSSCOMPILING)
     list(APPEND CPACK_BITMAX_DEB_COMPONENTS dev debian-dev)
 endif()
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-components.cmake")
+set(CPACK_BITMAX_BINARY_DIR "${PROJECT_BINARY_DIR}")
 
 # Debian: one package per group, named and sectioned as Debian's are.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
