@@ -24,6 +24,7 @@ if(NOT WIN32)
     install(FILES ${man_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT programs)
 endif()
 
-# Its own component, so that a Debian package can carry the licence as
-# Debian's copyright file instead.
-install(FILES LICENSE DESTINATION "${readme_destination}" COMPONENT licence)
+# With the programs, so that an install of them alone carries their licence;
+# the Debian package drops it for its copyright file
+# (cmake/cpack-deb-licence.cmake).
+install(FILES LICENSE DESTINATION "${readme_destination}" COMPONENT programs)

@@ -2,10 +2,10 @@
 # CPack: the archives (.tar.gz, .zip) of every build, and with
 # BITMAX_LINUX_PACKAGES the Debian and RPM packages as well.
 #
-# Components: `programs` (the programs, their manual pages, the README),
-# `licence` (LICENSE), `dev` (the library's headers and CMake and pkg-config
-# files), and for Debian `debian-programs` and `debian-dev` (each package's
-# copyright and changelog).
+# Components: `programs` (the programs, their manual pages, the README and
+# LICENSE), `dev` (the library's headers and CMake and pkg-config files), and
+# for Debian `debian-programs` and `debian-dev` (each package's copyright and
+# changelog).
 
 option(BITMAX_LINUX_PACKAGES "Install each Debian package's copyright and changelog (the linux-packages preset)" OFF)
 set(BITMAX_PACKAGE_MAINTAINER
@@ -86,15 +86,17 @@ endif()
 # library's install rules are.
 get_cmake_property(installed_components COMPONENTS)
 set(CPACK_BITMAX_DEB_COMPONENTS programs debian-programs)
-set(CPACK_BITMAX_ONE_PACKAGE_PROJECTS
-    "${PROJECT_BINARY_DIR};${PROJECT_NAME};programs;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};licence;/"
-)
+set(CPACK_BITMAX_ONE_PACKAGE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};programs;/")
+# Where the programs' LICENSE lies, which the Debian package leaves out.
+set(CPACK_BITMAX_LICENSE "${readme_destination}/LICENSE")
+set(CPACK_BITMAX_DEB_LICENCE_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/cpack-deb-licence.cmake")
 # The -dev package is Architecture all: made once, by the native build,
 # as Debian builds such a package on one machine for every architecture.
 if(dev IN_LIST installed_components AND NOT CMAKE_CROSSCOMPILING)
     list(APPEND CPACK_BITMAX_DEB_COMPONENTS dev debian-dev)
 endif()
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-components.cmake")
+set(CPACK_BITMAX_BINARY_DIR "${PROJECT_BINARY_DIR}")
 
 # Debian: one package per group, named and sectioned as Debian's are.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -111,7 +113,8 @@ set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
     "fixed-width binary digits, and the maximum and power of two integers
 bitdemo writes integers as fixed-width strings of binary digits. maxpow
 asks for two integers and writes the larger one and the first raised to
-the power of the second, wrapping in 32 bits as C's int arithmetic would."
+the power of the second, computed in unsigned 32-bit arithmetic: the
+lowest 32 bits of the power, written as a two's-complement int."
 )
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${deb_dev_name})
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
@@ -137,7 +140,8 @@ set(CPACK_RPM_PACKAGE_GROUP "Applications/System")
 set(CPACK_RPM_PACKAGE_DESCRIPTION
     "bitdemo writes integers as fixed-width strings of binary digits. maxpow
 asks for two integers and writes the larger one and the first raised to
-the power of the second, wrapping in 32 bits as C's int arithmetic would."
+the power of the second, computed in unsigned 32-bit arithmetic: the
+lowest 32 bits of the power, written as a two's-complement int."
 )
 # The build time and host that rpmbuild records are the source's time and
 # a fixed name. Every file's time is the source's too, after rpmbuild's

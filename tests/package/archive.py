@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 """Packs the build with CPack into a scratch folder, unpacks the archive
 elsewhere and runs the programs from there, so that the archive is shown
-to work on its own, with nothing from the build tree.
+to work on its own, with nothing from the build tree. The folder CPack
+wrote into must hold what its SHA256SUMS lists, with those sums, and
+nothing else: it is published whole.
 
     python3 -m tests.package.archive --build DIR --readme-at PATH [--holds PATH...] [--cpack CPACK]
                                      [--exe-suffix .exe] [--line-end lf|crlf] [-- EMULATOR...]
@@ -10,6 +12,7 @@ to work on its own, with nothing from the build tree.
 from __future__ import annotations
 
 import argparse
+import hashlib
 import subprocess
 import sys
 import tarfile
@@ -40,6 +43,27 @@ def unpack(archive: Path, into: Path) -> Path:
     return top
 
 
+def unlisted(folder: Path) -> list[str]:
+    """What makes the folder differ from its SHA256SUMS: an entry it does not
+    list (a folder among them), a file listed but missing, a wrong sum."""
+    sums = folder / "SHA256SUMS"
+    if not sums.is_file():
+        return ["no SHA256SUMS"]
+    listed = {}
+    for line in sums.read_text().splitlines():
+        digest, _, name = line.partition("  ")
+        listed[name] = digest
+    faults = [f"{p.name} is not in SHA256SUMS" for p in sorted(folder.iterdir())
+              if p.name not in listed and p != sums]
+    for name, digest in sorted(listed.items()):
+        path = folder / name
+        if not path.is_file():
+            faults.append(f"SHA256SUMS lists {name}, which is not there")
+        elif hashlib.sha256(path.read_bytes()).hexdigest() != digest:
+            faults.append(f"SHA256SUMS has a wrong sum for {name}")
+    return faults
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, required=True)
@@ -56,8 +80,9 @@ def main() -> int:
         unpacked.mkdir()
         subprocess.run(
             # The archive alone: the source release is the release workflow's.
+            # Staged here, not in the build, where another test may stage.
             [options.cpack, "--config", str(options.build / "CPackConfig.cmake"), "-B", str(packed)]
-            + ["-D", "CPACK_BITMAX_SOURCE_RELEASE=OFF"],
+            + ["-D", "CPACK_BITMAX_SOURCE_RELEASE=OFF", "-D", f"CPACK_BITMAX_STAGING={scratch}/staging"],
             check=True,
             stdout=subprocess.DEVNULL,
         )
@@ -68,7 +93,8 @@ def main() -> int:
         top = unpack(archives[0], unpacked)
         print(f"unpacked {archives[0].name}")
 
-        faults = []
+        faults: list[str] = []
+        faults += unlisted(packed)
         name = archives[0].name.removesuffix(".zip").removesuffix(".tar.gz")
         if top.name != name:
             faults.append(f"the archive unpacks into {top.name}/, not {name}/")

@@ -13,9 +13,9 @@ function(bitdemo_maxpow_consumer_checks)
     if(BITDEMO_MAXPOW_EXPECTED_DIR AND NOT bitdemo-maxpow_DIR STREQUAL BITDEMO_MAXPOW_EXPECTED_DIR)
         message(FATAL_ERROR "find_package took ${bitdemo-maxpow_DIR}, not ${BITDEMO_MAXPOW_EXPECTED_DIR}")
     endif()
-    # Taken in by add_subdirectory, the project's CPack settings must not
+    # Taken in from its sources, the project's CPack settings must not
     # become the consumer's.
-    if(BITDEMO_MAXPOW_SOURCE_DIR AND EXISTS "${CMAKE_BINARY_DIR}/CPackConfig.cmake")
+    if((BITDEMO_MAXPOW_SOURCE_DIR OR BITDEMO_MAXPOW_FETCH_DIR) AND EXISTS "${CMAKE_BINARY_DIR}/CPackConfig.cmake")
         message(FATAL_ERROR "the subproject wrote CPack settings for its parent")
     endif()
 endfunction()
