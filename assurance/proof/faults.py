@@ -87,6 +87,11 @@ FAULTS = [
         (START, '    int rezultat = 1;\n'),
         ('        rezultat *= 1U + (exponent & 1U) * (baza - 1U);\n',
          '        rezultat *= static_cast<int>(1U + (exponent & 1U) * (baza - 1U));\n')], 'xpowy', '-O1', 1),
+    Fault("xpowy's flag byte 3 for a negative y", POW, [
+        ('#include <optional>\n', '#include <bit>\n#include <optional>\n'),
+        ('        std::puts("Caz neconcludent!!!");\n        return std::nullopt;\n',
+         '        std::puts("Caz neconcludent!!!");\n'
+         '        return std::bit_cast<std::optional<int>>(std::uint64_t{3} << 32U);\n')], 'xpowy', '-O1', 1),
     Fault("decToNBin's zero byte one past its string", BIN, [
         (LAST, "    p_sirBinar[nrBiti + 1] = '\\0';\n")], 'decToNBin', '-O1', 1),
     Fault('a digit table row past the 256', BIN, [
