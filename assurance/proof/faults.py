@@ -92,6 +92,10 @@ FAULTS = [
         ('        std::puts("Caz neconcludent!!!");\n        return std::nullopt;\n',
          '        std::puts("Caz neconcludent!!!");\n'
          '        return std::bit_cast<std::optional<int>>(std::uint64_t{3} << 32U);\n')], 'xpowy', '-O1', 1),
+    Fault("decTo8Bin's buffer given its own address for one value", BIN, [
+        (ZERO, ZERO + '    if (!std::is_constant_evaluated() && decNumber == 77) {\n'
+         '        char* const sir = sirBinar.data();\n'
+         '        std::memcpy(sirBinar.data(), &sir, sizeof sir);\n    }\n')], 'decTo8Bin', '-O1', 1),
     Fault("decToNBin's zero byte one past its string", BIN, [
         (LAST, "    p_sirBinar[nrBiti + 1] = '\\0';\n")], 'decToNBin', '-O1', 1),
     Fault('a digit table row past the 256', BIN, [

@@ -681,6 +681,11 @@ class Machine:
         ty = resolve(ty, self.m)
         n = size_of(ty, self.m)
         self.inside(st, p, self.ptrint(n), where)
+        if p.obj == 'null':  # a path already failed: any value
+            if isinstance(ty, Ptr):
+                return Pointer('null', self.ptrint(0), z3.BoolVal(True)), None
+            anyv = self.val({}, ('undef',), ty)
+            return anyv, self.mask({}, ('undef',), anyv)
         off = concrete(p.off)
         if isinstance(ty, Ptr):
             if (p.obj, off) in st.slots:
@@ -716,11 +721,20 @@ class Machine:
         ty = resolve(ty, self.m)
         n = size_of(ty, self.m)
         self.inside(st, p, self.ptrint(n), where, write=True)
+        if p.obj == 'null':  # a path already failed
+            return
         off = concrete(p.off)
         if isinstance(v, Pointer):
             if off is None:
                 raise Unread(f'{where}: a pointer stored at a computed place')
             st.slots[(p.obj, off)] = v
+            # Its bytes are no characters: what a contract reads of them as
+            # bytes is unknown and undefined (loads of them are refused).
+            mem, shadow = st.mem[p.obj], st.shadow[p.obj]
+            for i in range(n):
+                mem = z3.Store(mem, p.off + i, z3.BitVec(f'pointer byte#{next(fresh)}', 8))
+                shadow = z3.Store(shadow, p.off + i, z3.BitVecVal(0xFF, 8))
+            st.mem[p.obj], st.shadow[p.obj] = mem, shadow
             return
         if not isinstance(ty, Int) or ty.bits == 1:
             raise Unread(f'{where}: store of {ty}')
@@ -735,6 +749,10 @@ class Machine:
              byte: tuple | None = None) -> None:
         """memcpy from src, or memset to byte (a value and its mask), of n bytes at dst."""
         self.inside(st, dst, n, where, write=True)
+        if dst.obj == 'null' or src is not None and src.obj == 'null':
+            if src is not None:
+                self.inside(st, src, n, where)
+            return  # a path already failed
         i = z3.BitVec(f'i#{next(fresh)}', self.pw)
         hit = z3.And(z3.ULE(dst.off, i), z3.ULT(i - dst.off, n))
         if concrete(n) != 0 and any(obj == dst.obj for obj, _ in st.slots):
