@@ -96,6 +96,10 @@ FAULTS = [
         (ZERO, ZERO + '    if (!std::is_constant_evaluated() && decNumber == 77) {\n'
          '        char* const sir = sirBinar.data();\n'
          '        std::memcpy(sirBinar.data(), &sir, sizeof sir);\n    }\n')], 'decTo8Bin', '-O1', 1),
+    Fault('the zero byte skipped where a mutable global points to the buffer', BIN, [
+        ('}  // namespace binLib_detail\n', 'inline char* ultimul = nullptr;\n}  // namespace binLib_detail\n'),
+        (ZERO, '    if (std::is_constant_evaluated() || sirBinar.data() != binLib_detail::ultimul) {\n'
+         + ZERO.replace('    ', '        ') + '    }\n')], 'decTo8Bin', '-O1', 1),
     Fault("decToNBin's zero byte one past its string", BIN, [
         (LAST, "    p_sirBinar[nrBiti + 1] = '\\0';\n")], 'decToNBin', '-O1', 1),
     Fault('a digit table row past the 256', BIN, [

@@ -593,6 +593,12 @@ class Machine:
             if isinstance(x, Pointer) or isinstance(y, Pointer):
                 undef = z3.Or(x.undef, y.undef)
                 if x.obj != y.obj:
+                    if a['pred'] in ('eq', 'ne') and (x.obj.startswith('*') or y.obj.startswith('*')):
+                        # A pointer the caller gave, or one read from memory
+                        # whose contents are unknown, may be null or the
+                        # address of any object that escaped: either answer.
+                        same = z3.Bool(f'same address#{next(fresh)}')
+                        return (same if a['pred'] == 'eq' else z3.Not(same)), undef
                     if a['pred'] in ('eq', 'ne'):
                         return z3.BoolVal(a['pred'] == 'ne'), undef
                     raise Unread(f'{where}: order of two objects')
