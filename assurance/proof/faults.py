@@ -127,6 +127,13 @@ FAULTS = [
         'citesteNumar', '-Os', 1, targets=X86),
     Fault('the lock released before the last read', READ, [
         ('    if (cuSemn) {\n', '    if (cuSemn) {\n        funlockfile(intrare);\n')], 'citesteNumar', '-Os', 1, targets=X86),
+    Fault("the newline after a number kept for stdin's next reader", READ, [
+        ('        if (c != EOF) {\n', "        if (flux_ == stdin && c == '\\n') {\n            return false;\n        }\n"
+         '        if (c != EOF) {\n')], 'citesteNumar', '-Os', 1, targets=X86),
+    Fault('eroare where the push-back clears the EOF indicator the caller left', READ, [
+        ('            std::ungetc(c, flux_);\n            return false;\n',
+         '            const bool sfarsitVechi = std::feof(flux_) != 0;\n            std::ungetc(c, flux_);\n'
+         '            return sfarsitVechi && std::feof(flux_) == 0;\n')], 'citesteNumar', '-Os', 1, targets=X86),
     Fault('a digit the front end reads uninitialised', READ, [
         ('    std::uint64_t modul = 0;\n', '    std::uint64_t modul;\n    if (c != \'0\') {\n        modul = 0;\n    }\n')],
         'citesteNumar', '-Os', 1, FRONT_END, X86),
