@@ -100,6 +100,12 @@ FAULTS = [
         ('}  // namespace binLib_detail\n', 'inline char* ultimul = nullptr;\n}  // namespace binLib_detail\n'),
         (ZERO, '    if (std::is_constant_evaluated() || sirBinar.data() != binLib_detail::ultimul) {\n'
          + ZERO.replace('    ', '        ') + '    }\n')], 'decTo8Bin', '-O1', 1),
+    Fault('a digit wrong in constant evaluation alone', BIN, [
+        ('            sirBinar[i] = cifre[i];\n',
+         "            sirBinar[i] = biti == 1000U && i == 0 ? '0' : cifre[i];\n")], 'decTo8Bin', '-O1', 1),
+    Fault('a digit wrong in an if consteval branch', BIN, [
+        (ZERO, ZERO + '    if consteval {\n        if (decNumber == 1000) {\n'
+         "            sirBinar[0] = '0';\n        }\n    }\n")], 'decTo8Bin', '-O1', 2),
     Fault("decToNBin's zero byte one past its string", BIN, [
         (LAST, "    p_sirBinar[nrBiti + 1] = '\\0';\n")], 'decToNBin', '-O1', 1),
     Fault('a digit table row past the 256', BIN, [
