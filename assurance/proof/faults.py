@@ -106,6 +106,10 @@ FAULTS = [
     Fault('a digit wrong in an if consteval branch', BIN, [
         (ZERO, ZERO + '    if consteval {\n        if (decNumber == 1000) {\n'
          "            sirBinar[0] = '0';\n        }\n    }\n")], 'decTo8Bin', '-O1', 2),
+    Fault("the zero byte skipped where the buffer lent is the library's own", BIN, [
+        ('}  // namespace binLib_detail\n', 'inline char pufer[9];\n}  // namespace binLib_detail\n'),
+        (ZERO, '    if (std::is_constant_evaluated() || sirBinar.data() != binLib_detail::pufer) {\n'
+         + ZERO.replace('    ', '        ') + '    }\n')], 'decTo8Bin', '-O1', 1),
     Fault("decToNBin's zero byte one past its string", BIN, [
         (LAST, "    p_sirBinar[nrBiti + 1] = '\\0';\n")], 'decToNBin', '-O1', 1),
     Fault('a digit table row past the 256', BIN, [

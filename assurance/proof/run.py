@@ -192,6 +192,9 @@ class Machine:
         self.pw = m.pointer_bytes * 8
         self.obligations: list[Obligation] = []
         self.functions: dict[str, Function] = {}
+        # The objects the contract lends the function: the caller's, whose
+        # addresses may be those of a global.
+        self.lent: set[str] = set()
         # What operator new[] promises (__STDCPP_DEFAULT_NEW_ALIGNMENT__).
         self.new_align = 16 if m.pointer_bytes == 8 else 8
 
@@ -370,6 +373,8 @@ class Machine:
         fn = self.function(name)
         if len(args) != len(fn.params):
             raise Unread(f'{name} takes {len(fn.params)} arguments')
+        if top:
+            self.lent |= set(st.size)
         env = {p[1]: a for p, a in zip(fn.params, args)}
         for (_, param, attrs), a, mask in zip(fn.params, args, masks or [None] * len(args)):
             if mask is not None:
@@ -593,10 +598,7 @@ class Machine:
             if isinstance(x, Pointer) or isinstance(y, Pointer):
                 undef = z3.Or(x.undef, y.undef)
                 if x.obj != y.obj:
-                    if a['pred'] in ('eq', 'ne') and (x.obj.startswith('*') or y.obj.startswith('*')):
-                        # A pointer the caller gave, or one read from memory
-                        # whose contents are unknown, may be null or the
-                        # address of any object that escaped: either answer.
+                    if a['pred'] in ('eq', 'ne') and self.may_be_one(x.obj, y.obj):
                         same = z3.Bool(f'same address#{next(fresh)}')
                         return (same if a['pred'] == 'eq' else z3.Not(same)), undef
                     if a['pred'] in ('eq', 'ne'):
@@ -681,6 +683,16 @@ class Machine:
             moved = {'shl': mx << y, 'lshr': z3.LShR(mx, y), 'ashr': mx >> y}[op]
             return z3.If(my == 0, moved, z3.BitVecVal(-1, w))
         return all_if(either != 0, w)
+
+    def may_be_one(self, x: str, y: str) -> bool:
+        """Whether two objects of different names may be at one address. A
+        pointer the caller gave, or one read from memory whose contents
+        are unknown, may be null or any object's that escaped; an object
+        the caller lends may be a global, or another it lends."""
+        if x.startswith('*') or y.startswith('*'):
+            return True
+        caller = {o for o in (x, y) if o in self.lent}
+        return bool(caller) and {x, y} <= self.lent | set(self.m.globals)
 
     def load(self, st: State, p: Pointer, ty: object, where: str) -> tuple:
         """The value at p and its undefined bits."""
