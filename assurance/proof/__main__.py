@@ -278,7 +278,7 @@ def prove(function: str, arguments: tuple, text: str, first: bool = False) -> tu
                 contract.judge(machine, end)
     except Unread as e:
         return 0, [], str(e)
-    obligations = machine.obligations + contract.lemmas()
+    obligations = machine.obligations + contract.lemmas() + machine.premises()
     failures = []
     for ob in obligations:
         if why := check(ob):
