@@ -207,7 +207,23 @@ def shipped_flags(clang: str, presets: list[str], cache: Path | None) -> dict:
     return out
 
 
+def consteval_branch(clang: str, tree: Path, b: Build) -> None:
+    """Refuses an `if consteval` in the tree's own code: the macro that
+    makes the constant build's IR that of constant evaluation reaches
+    std::is_constant_evaluated() only, so no build holds that branch."""
+    text = subprocess.run([clang, '-E', '-std=c++20', f'-I{tree}', *b.flags, str(tree / b.source)],
+                          check=True, capture_output=True, text=True).stdout
+    ours = False
+    for line in text.splitlines():
+        if marker := re.match(r'# \d+ "([^"]*)"', line):
+            ours = Path(marker[1]).resolve().is_relative_to(tree.resolve())
+        elif ours and (found := re.search(r'\bif\s*!?\s*consteval\b', line)):
+            raise Unread(f'{b.source}: `{found[0]}`, a branch of constant evaluation no build reads: {line.strip()[:120]}')
+
+
 def compile_ir(clang: str, tree: Path, b: Build, out: Path) -> str:
+    if CONSTANT[0] in b.flags:
+        consteval_branch(clang, tree, b)
     names = ['-fno-discard-value-names'] if b.names else []
     subprocess.run([clang, '-S', '-emit-llvm', '-g0', '-std=c++20', *names, f'-I{tree}', *b.flags,
                     '-o', str(out), str(tree / b.source)], check=True)
@@ -262,7 +278,7 @@ def prove(function: str, arguments: tuple, text: str, first: bool = False) -> tu
                 contract.judge(machine, end)
     except Unread as e:
         return 0, [], str(e)
-    obligations = machine.obligations + contract.lemmas()
+    obligations = machine.obligations + contract.lemmas() + machine.premises()
     failures = []
     for ob in obligations:
         if why := check(ob):

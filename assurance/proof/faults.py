@@ -87,6 +87,29 @@ FAULTS = [
         (START, '    int rezultat = 1;\n'),
         ('        rezultat *= 1U + (exponent & 1U) * (baza - 1U);\n',
          '        rezultat *= static_cast<int>(1U + (exponent & 1U) * (baza - 1U));\n')], 'xpowy', '-O1', 1),
+    Fault("xpowy's flag byte 3 for a negative y", POW, [
+        ('#include <optional>\n', '#include <bit>\n#include <optional>\n'),
+        ('        std::puts("Caz neconcludent!!!");\n        return std::nullopt;\n',
+         '        std::puts("Caz neconcludent!!!");\n'
+         '        return std::bit_cast<std::optional<int>>(std::uint64_t{3} << 32U);\n')], 'xpowy', '-O1', 1),
+    Fault("decTo8Bin's buffer given its own address for one value", BIN, [
+        (ZERO, ZERO + '    if (!std::is_constant_evaluated() && decNumber == 77) {\n'
+         '        char* const sir = sirBinar.data();\n'
+         '        std::memcpy(sirBinar.data(), &sir, sizeof sir);\n    }\n')], 'decTo8Bin', '-O1', 1),
+    Fault('the zero byte skipped where a mutable global points to the buffer', BIN, [
+        ('}  // namespace binLib_detail\n', 'inline char* ultimul = nullptr;\n}  // namespace binLib_detail\n'),
+        (ZERO, '    if (std::is_constant_evaluated() || sirBinar.data() != binLib_detail::ultimul) {\n'
+         + ZERO.replace('    ', '        ') + '    }\n')], 'decTo8Bin', '-O1', 1),
+    Fault('a digit wrong in constant evaluation alone', BIN, [
+        ('            sirBinar[i] = cifre[i];\n',
+         "            sirBinar[i] = biti == 1000U && i == 0 ? '0' : cifre[i];\n")], 'decTo8Bin', '-O1', 1),
+    Fault('a digit wrong in an if consteval branch', BIN, [
+        (ZERO, ZERO + '    if consteval {\n        if (decNumber == 1000) {\n'
+         "            sirBinar[0] = '0';\n        }\n    }\n")], 'decTo8Bin', '-O1', 2),
+    Fault("the zero byte skipped where the buffer lent is the library's own", BIN, [
+        ('}  // namespace binLib_detail\n', 'inline char pufer[9];\n}  // namespace binLib_detail\n'),
+        (ZERO, '    if (std::is_constant_evaluated() || sirBinar.data() != binLib_detail::pufer) {\n'
+         + ZERO.replace('    ', '        ') + '    }\n')], 'decTo8Bin', '-O1', 1),
     Fault("decToNBin's zero byte one past its string", BIN, [
         (LAST, "    p_sirBinar[nrBiti + 1] = '\\0';\n")], 'decToNBin', '-O1', 1),
     Fault('a digit table row past the 256', BIN, [
@@ -114,6 +137,13 @@ FAULTS = [
         'citesteNumar', '-Os', 1, targets=X86),
     Fault('the lock released before the last read', READ, [
         ('    if (cuSemn) {\n', '    if (cuSemn) {\n        funlockfile(intrare);\n')], 'citesteNumar', '-Os', 1, targets=X86),
+    Fault("the newline after a number kept for stdin's next reader", READ, [
+        ('        if (c != EOF) {\n', "        if (flux_ == stdin && c == '\\n') {\n            return false;\n        }\n"
+         '        if (c != EOF) {\n')], 'citesteNumar', '-Os', 1, targets=X86),
+    Fault('eroare where the push-back clears the EOF indicator the caller left', READ, [
+        ('            std::ungetc(c, flux_);\n            return false;\n',
+         '            const bool sfarsitVechi = std::feof(flux_) != 0;\n            std::ungetc(c, flux_);\n'
+         '            return sfarsitVechi && std::feof(flux_) == 0;\n')], 'citesteNumar', '-Os', 1, targets=X86),
     Fault('a digit the front end reads uninitialised', READ, [
         ('    std::uint64_t modul = 0;\n', '    std::uint64_t modul;\n    if (c != \'0\') {\n        modul = 0;\n    }\n')],
         'citesteNumar', '-Os', 1, FRONT_END, X86),

@@ -152,7 +152,7 @@ def outcome(text: str, h: Header) -> tuple[str, list[tuple[str, str]]]:
         for name, args, st in contract.runs(machine):
             for end in machine.run(name, args, st):
                 contract.judge(machine, end)
-        obligations = machine.obligations + contract.lemmas()
+        obligations = machine.obligations + contract.lemmas() + machine.premises()
         failed = [(ob.label, why) for ob in obligations if (why := prove.check(ob))]
     except ir.Unread as e:
         return 'refused', [('', str(e))]

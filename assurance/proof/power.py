@@ -146,11 +146,15 @@ class Power:
             m.oblige(end.st, f'xpowy ends by {end.kind}', z3.BoolVal(False))
             return
         optional, undefined = m.returned_i64(end, self.result, "xpowy's result")
-        has, value = z3.Extract(39, 32, optional) == 1, z3.Extract(31, 0, optional)
+        flag, value = z3.Extract(39, 32, optional), z3.Extract(31, 0, optional)
+        has = flag == 1
         # The flag is defined, and the value where the flag says there is
         # one; the bytes after them pad.
         m.oblige(end.st, 'xpowy: a defined flag, and value if it has one',
                  z3.And(z3.Extract(39, 32, undefined) == 0, z3.Implies(has, z3.Extract(31, 0, undefined) == 0)))
+        # A bool's byte other than 0 or 1 is no value of bool: reading it is
+        # undefined, not "no value".
+        m.oblige(end.st, "xpowy: the flag's byte is 0 or 1", z3.ULE(flag, 1))
         said = end.st.events == [('puts', MESSAGE)]
         silent = end.st.events == []
         end.st.pc.append(zero(self.x))

@@ -110,8 +110,33 @@ def indices(formulas: list) -> list:
 SKOLEM = itertools.count()
 
 
+def reachable(ob: Obligation) -> str | None:
+    """None unless the hyps and the claim are found to contradict. Each
+    "for every k" of the hyps is taken at the indices the rest reads, one
+    inside the claim is dropped, and each power is a variable: weaker
+    premises, so that a contradiction found among them is one among the
+    premises themselves. A solver that cannot tell leaves it reachable."""
+    hyps = [h for hyp in ob.hyps for h in conjuncts(hyp)]
+    plain = [h for h in hyps if not z3.is_quantifier(h)]
+    dropped = [(q, z3.BoolVal(True)) for q in subterms([ob.claim]) if z3.is_quantifier(q) and q.is_forall()]
+    own = z3.substitute(ob.claim, *dropped) if dropped else ob.claim
+    at = indices(plain + [own])
+    instances = [z3.substitute_vars(q.body(), i) for q in hyps if z3.is_quantifier(q) and q.is_forall()
+                 and q.num_vars() == 1 for i in at]
+    formulas, _ = abstract(plain + instances + [own])
+    solver = z3.TryFor(z3.Then(SOM, 'propagate-values', 'solve-eqs', SOM, 'smt'), TIMEOUT_MS).solver()
+    solver.add(*formulas)
+    try:
+        result = solver.check()
+    except z3.Z3Exception:
+        return None
+    return 'no path reaches it: its premises contradict' if result == z3.unsat else None
+
+
 def check(ob: Obligation) -> str | None:
     """None when `ob` holds on every path it was found on, else why not."""
+    if ob.reachable:
+        return reachable(ob)
     if ob.cvc5:
         return by_cvc5(ob)
     parts = ground(ob) if ob.whole else [ob]

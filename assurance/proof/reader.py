@@ -273,7 +273,9 @@ class Reader:
         m.need(st, f'{where}: a defined byte pushed back', mc == 0)
         m.oblige(st, f'{where}: the byte pushed back is the last read',
                  z3.And(z3.UGE(pos, 1), c == z3.ZeroExt(24, z3.Select(self.S, pos - 1))))
-        g['pos'], g['pushed'] = pos - 1, z3.BoolVal(True)
+        # C17 7.21.7.10: a successful push-back clears the end-of-file
+        # indicator and steps the position back; the error indicator stays.
+        g['pos'], g['pushed'], g['eof'] = pos - 1, z3.BoolVal(True), z3.BoolVal(False)
         return c, z3.BitVecVal(0, 32)
 
     def judge(self, m: Machine, end: End) -> None:

@@ -62,6 +62,9 @@ class Obligation:
     splits: list = field(default_factory=list)
     whole: bool = False
     cvc5: bool = False  # proven by cvc5 instead: links of bit-vectors to integers
+    # Holds instead where the hyps and the claim can hold together: a block
+    # reached under premises that contradict would make every claim there true.
+    reachable: bool = False
 
 
 @dataclass
@@ -79,10 +82,12 @@ class State:
     # position), changed only by the external calls it models.
     ghost: dict = field(default_factory=dict)
     splits: list = field(default_factory=list)  # those of the loops already left
+    calls: tuple = ()  # the blocks of the calls the path is inside, each (function, label)
 
     def copy(self) -> State:
         return State(list(self.pc), dict(self.mem), dict(self.size), dict(self.slots), list(self.events),
-                     self.loop, dict(self.shadow), dict(self.align), set(self.dead), dict(self.ghost), list(self.splits))
+                     self.loop, dict(self.shadow), dict(self.align), set(self.dead), dict(self.ghost), list(self.splits),
+                     self.calls)
 
 
 @dataclass
@@ -192,6 +197,11 @@ class Machine:
         self.pw = m.pointer_bytes * 8
         self.obligations: list[Obligation] = []
         self.functions: dict[str, Function] = {}
+        # The objects the contract lends the function: the caller's, whose
+        # addresses may be those of a global.
+        self.lent: set[str] = set()
+        # Each block entered, and the path conditions it was entered under.
+        self.reached: dict[tuple[str, str], list] = {}
         # What operator new[] promises (__STDCPP_DEFAULT_NEW_ALIGNMENT__).
         self.new_align = 16 if m.pointer_bytes == 8 else 8
 
@@ -370,6 +380,8 @@ class Machine:
         fn = self.function(name)
         if len(args) != len(fn.params):
             raise Unread(f'{name} takes {len(fn.params)} arguments')
+        if top:
+            self.lent |= set(st.size)
         env = {p[1]: a for p, a in zip(fn.params, args)}
         for (_, param, attrs), a, mask in zip(fn.params, args, masks or [None] * len(args)):
             if mask is not None:
@@ -445,6 +457,7 @@ class Machine:
         env = dict(env)
         env.update(values)
         env.update({'?' + name: mask for name, mask in masks.items() if mask is not None})
+        self.reached.setdefault((fn.name, label), []).append((list(st.pc), st.calls))
         yield from self.go(fn, env, label, len(phis), st, rounds, backs)
 
     def go(self, fn: Function, env: dict, label: str, at: int, st: State, rounds: dict, backs: set) -> Iterator[End]:
@@ -492,7 +505,8 @@ class Machine:
                 yield End('unwind', None, st)
                 return
             if ins.op in ('call', 'invoke'):
-                for end in self.call(fn, env, ins, st, where):
+                for end in self.call(fn, env, ins, st, where, label):
+                    end.st.calls = st.calls  # back in this function
                     if end.kind != 'ret':
                         if ins.op == 'invoke' and end.kind == 'throw':
                             raise Unread(f'{where}: a throw into a landing pad')
@@ -593,6 +607,9 @@ class Machine:
             if isinstance(x, Pointer) or isinstance(y, Pointer):
                 undef = z3.Or(x.undef, y.undef)
                 if x.obj != y.obj:
+                    if a['pred'] in ('eq', 'ne') and self.may_be_one(x.obj, y.obj):
+                        same = z3.Bool(f'same address#{next(fresh)}')
+                        return (same if a['pred'] == 'eq' else z3.Not(same)), undef
                     if a['pred'] in ('eq', 'ne'):
                         return z3.BoolVal(a['pred'] == 'ne'), undef
                     raise Unread(f'{where}: order of two objects')
@@ -676,11 +693,49 @@ class Machine:
             return z3.If(my == 0, moved, z3.BitVecVal(-1, w))
         return all_if(either != 0, w)
 
+    NEVER = ('@llvm.trap', '@__chk_fail', '@__stack_chk_fail', '@_ZSt21__glibcxx_assert_failPKciS0_S0_')
+
+    def premises(self) -> list[Obligation]:
+        """That each block entered is entered on some path whose premises
+        can hold. Left out, each with its reason: a block that ends in
+        `unreachable` (after a call that does not return, such as a
+        refusal of a width the target cannot have) or reaches a trap,
+        where reaching it is itself an obligation that fails."""
+        out = []
+        never = {(name, label) for name, label in self.reached if (block := self.function(name).blocks[label])[-1].op
+                 == 'unreachable' or any(i.op in ('call', 'invoke') and i.args['callee'] in self.NEVER for i in block)}
+        for (name, label), entries in self.reached.items():
+            # Entered inside a call made from such a block: left out too.
+            pcs = [pc for pc, calls in entries if not never & set(calls)]
+            if (name, label) in never or not pcs:
+                continue
+            # What every path shares, then one of the paths' own.
+            common = [h for h in pcs[0] if all(any(h.eq(g) for g in pc) for pc in pcs[1:])]
+            own = z3.Or([z3.And([h for h in pc if not any(h.eq(g) for g in common)]) for pc in pcs])
+            out.append(Obligation(f'{name} {label}: reached under premises that can hold', common, own,
+                                  reachable=True))
+        return out
+
+    def may_be_one(self, x: str, y: str) -> bool:
+        """Whether two objects of different names may be at one address. A
+        pointer the caller gave, or one read from memory whose contents
+        are unknown, may be null or any object's that escaped; an object
+        the caller lends may be a global, or another it lends."""
+        if x.startswith('*') or y.startswith('*'):
+            return True
+        caller = {o for o in (x, y) if o in self.lent}
+        return bool(caller) and {x, y} <= self.lent | set(self.m.globals)
+
     def load(self, st: State, p: Pointer, ty: object, where: str) -> tuple:
         """The value at p and its undefined bits."""
         ty = resolve(ty, self.m)
         n = size_of(ty, self.m)
         self.inside(st, p, self.ptrint(n), where)
+        if p.obj == 'null':  # a path already failed: any value
+            if isinstance(ty, Ptr):
+                return Pointer('null', self.ptrint(0), z3.BoolVal(True)), None
+            anyv = self.val({}, ('undef',), ty)
+            return anyv, self.mask({}, ('undef',), anyv)
         off = concrete(p.off)
         if isinstance(ty, Ptr):
             if (p.obj, off) in st.slots:
@@ -716,11 +771,20 @@ class Machine:
         ty = resolve(ty, self.m)
         n = size_of(ty, self.m)
         self.inside(st, p, self.ptrint(n), where, write=True)
+        if p.obj == 'null':  # a path already failed
+            return
         off = concrete(p.off)
         if isinstance(v, Pointer):
             if off is None:
                 raise Unread(f'{where}: a pointer stored at a computed place')
             st.slots[(p.obj, off)] = v
+            # Its bytes are no characters: what a contract reads of them as
+            # bytes is unknown and undefined (loads of them are refused).
+            mem, shadow = st.mem[p.obj], st.shadow[p.obj]
+            for i in range(n):
+                mem = z3.Store(mem, p.off + i, z3.BitVec(f'pointer byte#{next(fresh)}', 8))
+                shadow = z3.Store(shadow, p.off + i, z3.BitVecVal(0xFF, 8))
+            st.mem[p.obj], st.shadow[p.obj] = mem, shadow
             return
         if not isinstance(ty, Int) or ty.bits == 1:
             raise Unread(f'{where}: store of {ty}')
@@ -735,6 +799,10 @@ class Machine:
              byte: tuple | None = None) -> None:
         """memcpy from src, or memset to byte (a value and its mask), of n bytes at dst."""
         self.inside(st, dst, n, where, write=True)
+        if dst.obj == 'null' or src is not None and src.obj == 'null':
+            if src is not None:
+                self.inside(st, src, n, where)
+            return  # a path already failed
         i = z3.BitVec(f'i#{next(fresh)}', self.pw)
         hit = z3.And(z3.ULE(dst.off, i), z3.ULT(i - dst.off, n))
         if concrete(n) != 0 and any(obj == dst.obj for obj, _ in st.slots):
@@ -798,7 +866,7 @@ class Machine:
                     return False
         return True
 
-    def call(self, fn: Function, env: dict, ins: Instr, st: State, where: str) -> Iterator[End]:
+    def call(self, fn: Function, env: dict, ins: Instr, st: State, where: str, label: str) -> Iterator[End]:
         a = ins.args
         name = a['callee']
         why = replaceable(self.m, name)
@@ -895,6 +963,7 @@ class Machine:
         elif name in self.m.functions:
             callee = self.function(name)
             self.attributes(st, operands, [attrs for _, _, attrs in callee.params], where)
+            st.calls += ((fn.name, label),)
             yield from self.run(name, args, st, [m for _, m in operands], top=False)
         else:
             raise Unread(f'{where}: a call to {name}')
