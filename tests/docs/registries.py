@@ -18,7 +18,7 @@ describes, so that a reader's table cannot drift from what it lists:
   those that tests/docs/CMakeLists.txt registers before it returns there;
 - tests/support/README.md and registry/README.md: each shared file's
   users, the files that import or include it;
-- HACKING.md, "Presets": a row for each preset file, naming the presets
+- cmake/presets/README.md, "Presets": a row for each preset file, naming the presets
   it holds;
 - .ci/README.md: the number of cross workflows, one for each preset on
   linux-cross.
@@ -148,9 +148,9 @@ def shared_users(folder: str, heading: str, problems: list[str]) -> None:
 
 def preset_files(problems: list[str]) -> None:
     rows = {code(row[0])[0]: [name for name in code(row[2]) if "/" not in name]
-            for row in table("HACKING.md", "## Presets")[1:]}
+            for row in table("cmake/presets/README.md", "# Presets")[1:]}
     paths = [path.relative_to(presets.TOP).as_posix() for path in presets.files()]
-    compare("HACKING.md, Presets", list(rows), paths, problems)
+    compare("cmake/presets/README.md, Presets", list(rows), paths, problems)
     for path in paths:
         if path not in rows:
             continue
@@ -158,7 +158,7 @@ def preset_files(problems: list[str]) -> None:
         held = {preset["name"] for kind in presets.KINDS for preset in data.get(f"{kind}Presets", [])}
         for name in rows[path]:
             if name not in held:
-                problems.append(f"HACKING.md, Presets: {path} holds no preset {name}")
+                problems.append(f"cmake/presets/README.md, Presets: {path} holds no preset {name}")
         # A preset is named, or built on a hidden one named; a workflow,
         # or its configure preset.
         covered = set(rows[path])
@@ -171,7 +171,7 @@ def preset_files(problems: list[str]) -> None:
                   if workflow["steps"][0]["name"] not in covered]
         for name in dict.fromkeys(shown):
             if name not in covered:
-                problems.append(f"HACKING.md, Presets: the row of {path} leaves out {name}")
+                problems.append(f"cmake/presets/README.md, Presets: the row of {path} leaves out {name}")
 
 
 def cross_count(problems: list[str]) -> None:
