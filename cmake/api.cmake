@@ -7,12 +7,9 @@
 set(bitmax_api_json "${CMAKE_CURRENT_LIST_DIR}/../registry/api.json")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${bitmax_api_json}")
 
-# bitmax_api_count(VAR KEY...): the length of the array at KEY...
-function(bitmax_api_count var)
-    file(READ "${bitmax_api_json}" json)
-    string(JSON n LENGTH "${json}" ${ARGN})
-    set(${var} ${n} PARENT_SCOPE)
-endfunction()
+# The value of __cplusplus from each standard on.
+set(bitmax_cplusplus_17 201703L)
+set(bitmax_cplusplus_20 202002L)
 
 # bitmax_api_names(VAR): every public name, header after header.
 function(bitmax_api_names var)
@@ -59,12 +56,7 @@ function(bitmax_api_uses output import)
     foreach(h RANGE ${last_header})
         string(JSON file GET "${json}" headers ${h} file)
         string(JSON standard GET "${json}" headers ${h} standard)
-        # The standard's value of __cplusplus: 17 is 201703L, 20 is 202002L.
-        if(standard EQUAL 17)
-            set(guard "#if __cplusplus >= 201703L\n")
-        else()
-            set(guard "#if __cplusplus >= 20${standard}02L\n")
-        endif()
+        set(guard "#if __cplusplus >= ${bitmax_cplusplus_${standard}}\n")
         string(APPEND top "${guard}")
         if(NOT import)
             string(APPEND top "#include <${file}>\n")

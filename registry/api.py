@@ -96,8 +96,8 @@ def reference() -> str:
             "",
             header["about"],
         ]
-        for row in header["entries"]:
-            entry = Entry(header["file"], row["name"], row["kind"], row["signature"], row)
+        for entry in (entry for entry in entries() if entry.header == header["file"]):
+            row = entry.row
             declaration = entry.signature
             if entry.kind == "enum":
                 declaration += " { " + ", ".join(member["name"] for member in entry.members()) + " }"
